@@ -1,0 +1,1 @@
+// Archive, loader and definition-line code lives beside this file.

@@ -1,0 +1,47 @@
+// The one value that owns the state of every unit. Functions of the game
+// units take Engine& explicitly; a test builds a fresh Engine on the headless kit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/dispatcher_state.h"
+#include "engine/frame_clock.h"
+#include "engine/install_settings.h"
+#include "engine/run_options.h"
+#include "graphics/graphics_state.h"
+#include "kit/kit.h"
+#include "screens/screens_state.h"
+#include "script/error_reporter.h"
+#include "script/interpreter.h"
+#include "script/variable_banks.h"
+#include "text/text_state.h"
+
+struct Engine {
+    kit::Kit kit;
+    engine::RunOptions options;
+    engine::InstallSettings settings;
+    engine::FrameClock clock;
+    engine::DispatcherState dispatch;
+    script::VariableBanks banks;
+    script::ErrorReporter errors;
+    script::InterpreterState interpreter;
+    text::MessageWindowState messageWindow;
+    text::QuickButtonState quickButtons;
+    graphics::MovieState movie;
+    graphics::TransitionState transition;
+    screens::ChoiceState choices;
+    screens::ConfigScreenState configScreen;
+    screens::SystemSettingsState systemSettings;
+    screens::ScreenModeState screenMode;
+    struct WindowReport {
+        int32_t width = 0, height = 0;
+        std::string caption;   // UTF-8
+    } windowReport;            // the window as it was at shutdown, for the state dump
+    bool started = false;   // the start-up sequence ran (the shutdown's writes are due)
+    // Calls that reached a handler whose screen is not built yet, in order.
+    std::vector<std::string> pendingCalls;
+};
+
+// Records a call to a handler that is not built yet (kept for tests and --verbose).
+void notBuilt(Engine& engine, const char* handler);

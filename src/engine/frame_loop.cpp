@@ -1,0 +1,114 @@
+#include "engine/frame_loop.h"
+
+#include <cstdio>
+
+#include "debug/debug_logs.h"
+#include "engine/dispatcher.h"
+#include "engine/engine.h"
+#include "engine/startup.h"
+#include "kit/png_io.h"
+#include "screens/save_data.h"
+#include "screens/screen_mode.h"
+#include "screens/system_menu.h"
+
+namespace engine {
+
+namespace {
+
+void takeScreenshots(Engine& e, int32_t frame) {
+    for (const ScreenshotRequest& shot : e.options.screenshots) {
+        if (shot.frame != frame) continue;
+        if (!kit::writePngFile(e.kit.backBuffer, shot.path))
+            std::fprintf(stderr, "orbe: cannot write the screenshot %s\n", shot.path.c_str());
+    }
+}
+
+void configureWindow(Engine& e) {
+    InstallSettings& s = e.settings;
+    e.kit.window.width = s.screenWidth;
+    e.kit.window.height = s.screenHeight;
+    kit::kitSetResizable(e.kit, s.windowSizeMode != 1);
+    e.clock.windowScale = 1.0;
+    if (s.windowSizeMode == 0) {
+        int32_t w, h, workArea;
+        kit::kitDesktopSize(e.kit, w, h, workArea);
+        e.clock.windowScale = startWindowScale(s.windowSizeMode, s.screenHeight, workArea);
+        if (e.clock.windowScale != 1.0) kit::kitSetWindowScale(e.kit, e.clock.windowScale);
+    }
+    kit::kitSetCaption(e.kit, s.windowCaption);
+}
+
+// Shows the first picture for a moment before the game starts.
+void startupPresent(Engine& e) {
+    kit::kitPresent(e.kit);
+    int32_t start = kit::kitNowMs(e.kit);
+    while (kit::kitNowMs(e.kit) - start < kStartupPresentMs) kit::kitPresent(e.kit);
+}
+
+}  // namespace
+
+bool runFrame(Engine& e) {
+    kit::kitBeginFrame(e.kit, e.clock.frameCounter);
+    e.clock.frameStartTime = kit::kitNowMs(e.kit);
+    perFrameStep(e);
+    if (kit::kitProcessMessages(e.kit) == -1) return false;
+    e.clock.framesToSkip = framesToSkipFor(kit::kitNowMs(e.kit) - e.clock.frameStartTime);
+    kit::kitPresent(e.kit);
+    takeScreenshots(e, e.clock.frameCounter);
+    ++e.clock.frameCounter;
+    return true;
+}
+
+void shutdownEngine(Engine& e) {
+    debug::writeDebugLogs(e);
+    if (e.settings.screenMode == screens::kScreenFull) {
+        screens::switchScreenMode(e, screens::kScreenWindow);
+        // The next start opens in full screen again.
+        kit::settingsWriteInt(e.kit.settings, gameKeySection(e.settings), "CFG_SCR", 1);
+    }
+    screens::writeSystemData(e);
+    // The taskbar is the desktop's own on this platform; nothing to show again.
+    takeScreenshots(e, -1);
+    kit::kitDescribeWindow(e.kit, e.windowReport.width, e.windowReport.height, e.windowReport.caption);
+    kit::kitShutdown(e.kit);
+}
+
+bool startEngine(Engine& e) {
+    int32_t workArea = 0;
+    kit::kitDesktopSize(e.kit, e.clock.desktopWidth, e.clock.desktopHeight, workArea);
+    // Headless runs may run side by side; a second windowed copy ends at once.
+    bool windowed = e.kit.kind == kit::BackendKind::Sdl;
+    if (windowed && !kit::kitAcquireInstanceLock(e.kit, kInstanceLockName)) return false;
+    if (readInstallSettings(e) != 0) {
+        kit::kitReleaseInstanceLock(e.kit);
+        return false;
+    }
+    configureWindow(e);
+    screens::buildWindowMenu(e);
+    if (!runStartup(e)) {
+        kit::kitReleaseInstanceLock(e.kit);
+        return false;
+    }
+    e.started = true;
+    // Drawing is in software from CPU-side masters: the kit never loses surfaces,
+    // so there is no surface-restore callback to register.
+    startupPresent(e);
+    return true;
+}
+
+void stopEngine(Engine& e) {
+    shutdownEngine(e);
+    kit::kitReleaseInstanceLock(e.kit);
+}
+
+int32_t runEngine(Engine& e) {
+    if (!startEngine(e)) return 0;
+    while (e.clock.quitRequested == 0) {
+        if (e.options.frameLimit >= 0 && e.clock.frameCounter >= e.options.frameLimit) break;
+        if (!runFrame(e)) break;
+    }
+    stopEngine(e);
+    return 0;
+}
+
+}  // namespace engine

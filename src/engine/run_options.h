@@ -1,0 +1,32 @@
+// The command line of orbe, parsed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenshotRequest {
+    int32_t frame = -1;   // -1: at shutdown ("last")
+    std::string path;
+};
+
+struct RunOptions {
+    std::string gameDir;
+    bool headless = false;
+    int32_t frameLimit = -1;        // --frames
+    int32_t fixedClockMs = 0;       // --fixed-clock; 0 = the real clock
+    std::string inputPath;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string dumpStatePath;
+    std::string audioOutPath;
+    std::string scriptKeyHex;
+    bool verbose = false;
+};
+
+// Parses argv; false with a message naming the fault (the caller prints usage and exits 2).
+bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
+const char* runUsage();
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/state_dump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "kit/files.h"
+#include "kit/text_encoding.h"
+
+namespace engine {
+
+namespace {
+
+template <typename Array>
+nlohmann::json bank(const Array& values) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto v : values) out.push_back(static_cast<int64_t>(v));
+    return out;
+}
+
+}  // namespace
+
+std::string stateDumpJson(const Engine& e) {
+    const script::VariableBanks& b = e.banks;
+    nlohmann::json j;
+    j["banks"] = {{"V", bank(b.V)}, {"B", bank(b.B)}, {"F", bank(b.F)}, {"E", bank(b.E)}, {"D", bank(b.D)},
+                  {"R", bank(b.R)}, {"S", bank(b.S)}, {"L", bank(b.L)}, {"G", bank(b.G)}};
+    j["gameMode"] = e.dispatch.gameMode;
+    j["overlay"] = e.dispatch.overlay;
+    j["waitState"] = e.dispatch.waitState;
+    j["panelKind"] = e.dispatch.panelKind;
+    j["transitionState"] = e.dispatch.transitionState;
+    j["frameCounter"] = e.clock.frameCounter;
+    j["framesToSkip"] = e.clock.framesToSkip;
+    j["script"] = {{"name", kit::cp932ToUtf8(e.interpreter.scriptName)},
+                   {"position", e.interpreter.position},
+                   {"line", e.interpreter.line}};
+    nlohmann::json errors = nlohmann::json::array();
+    for (const script::ReportedError& err : e.errors.errors)
+        errors.push_back({{"kind", err.kind}, {"text", kit::cp932ToUtf8(err.text)}});
+    j["errors"] = errors;
+    j["skipMode"] = e.quickButtons.skipMode;
+    j["autoMode"] = e.quickButtons.autoMode;
+    j["screenMode"] = e.settings.screenMode;
+    j["windowScale"] = e.clock.windowScale;
+    j["window"] = {{"width", e.windowReport.width}, {"height", e.windowReport.height},
+                   {"caption", e.windowReport.caption}};
+    j["pendingHandlers"] = e.pendingCalls;
+    return j.dump();
+}
+
+bool writeStateDump(const Engine& e, const std::string& path) { return kit::writeWholeFile(path, stateDumpJson(e)); }
+
+}  // namespace engine

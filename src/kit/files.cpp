@@ -1,0 +1,154 @@
+#include "kit/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kit {
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::string temp = path + ".tmp~";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
+    return writeWholeFile(path, data.data(), data.size());
+}
+
+bool writeWholeFile(const std::string& path, const std::string& data) {
+    return writeWholeFile(path, reinterpret_cast<const uint8_t*>(data.data()), data.size());
+}
+
+namespace {
+
+// Finds the entry of dir whose name equals component ignoring ASCII case.
+bool matchComponent(const std::string& dir, const std::string& component, std::string& found) {
+    std::string probe = (dir.empty() ? std::string() : dir + "/") + component;
+    struct stat st;
+    if (::stat(probe.empty() ? "." : probe.c_str(), &st) == 0) {
+        found = component;
+        return true;
+    }
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool hit = false;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, component.c_str()) == 0) {
+            found = e->d_name;
+            hit = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return hit;
+}
+
+}  // namespace
+
+std::string resolvePath(const std::string& enginePath) {
+    std::string path = enginePath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty()) return path;
+    std::string resolved;
+    size_t start = 0;
+    if (path[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    bool missing = false;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        std::string found = component;
+        if (!missing && component != "." && component != "..") {
+            std::string base = resolved == "/" ? "/" : resolved;
+            if (base == "/") {
+                std::string probe;
+                if (!matchComponent("/", component, found)) missing = true;
+            } else if (!matchComponent(base, component, found)) {
+                missing = true;
+            }
+        }
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        resolved += found;
+    }
+    return resolved;
+}
+
+bool fileExists(const std::string& enginePath) {
+    struct stat st;
+    return ::stat(resolvePath(enginePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directoryExists(const std::string& path) {
+    struct stat st;
+    return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectory(const std::string& path) {
+    if (directoryExists(path)) return true;
+    return ::mkdir(resolvePath(path).c_str(), 0755) == 0;
+}
+
+bool changeDirectory(const std::string& path) { return ::chdir(resolvePath(path).c_str()) == 0; }
+
+std::string currentDirectory() {
+    std::error_code ec;
+    auto p = std::filesystem::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+const std::string& tempDirectoryPath(TempDirectory& temp) {
+    if (temp.path.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/orbe-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data())) temp.path = buffer.data();
+    }
+    return temp.path;
+}
+
+void removeTempDirectory(TempDirectory& temp) {
+    if (temp.path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(temp.path, ec);
+    temp.path.clear();
+}
+
+}  // namespace kit

@@ -1,0 +1,215 @@
+#include "kit/kit.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "kit/text_encoding.h"
+
+namespace kit {
+
+namespace {
+
+int64_t realNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int32_t floorDiv(int32_t a, double scale) {
+    double v = a / (scale > 0 ? scale : 1.0);
+    return static_cast<int32_t>(v < 0 ? v - 0.999999 : v);
+}
+
+}  // namespace
+
+void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY) {
+    int32_t bar = menuBarHeight(kit.menu);
+    kit.input.mouseX = floorDiv(windowX, kit.window.currentScale);
+    kit.input.mouseY = windowY < bar ? windowY - bar : floorDiv(windowY - bar, kit.window.currentScale);
+}
+
+namespace {
+
+void pressButton(Kit& kit, const InputEvent& event, int32_t bit) {
+    kitMouseFromWindow(kit, event.x, event.y);
+    if (event.y < menuBarHeight(kit.menu) && bit == 1) {
+        menuClickAt(kit.menu, event.x, event.y);
+        return;
+    }
+    kit.input.buttons |= bit;
+    kit.pendingReleaseButtons.push_back(bit);
+}
+
+void applyEvent(Kit& kit, const InputEvent& event) {
+    switch (event.verb) {
+    case InputVerb::Click: pressButton(kit, event, 1); break;
+    case InputVerb::RightClick: pressButton(kit, event, 2); break;
+    case InputVerb::Move: kitMouseFromWindow(kit, event.x, event.y); break;
+    case InputVerb::Wheel: kit.input.wheel += event.x; break;
+    case InputVerb::Key:
+        kit.input.keys[event.scanCode] = 1;
+        kit.pendingReleaseKeys.push_back(event.scanCode);
+        break;
+    case InputVerb::KeyDown: kit.input.keys[event.scanCode] = 1; break;
+    case InputVerb::KeyUp: kit.input.keys[event.scanCode] = 0; break;
+    case InputVerb::Text: kit.input.typedText += event.text; break;
+    case InputVerb::Drop: kit.input.droppedFiles.push_back(event.text); break;
+    case InputVerb::Close: kit.input.closeRequested = true; break;
+    }
+}
+
+}  // namespace
+
+void kitCreate(Kit& kit, BackendKind kind) {
+    kit.kind = kind;
+    kit.backend = kind == BackendKind::Sdl ? makeSdlBackend() : makeHeadlessBackend();
+    kit.clock.originNs = realNowNs();
+    if (kit.settings.path.empty()) kit.settings.path = defaultSettingsPath();
+}
+
+void kitUseFixedClock(Kit& kit, int32_t stepMs) {
+    kit.clock.fixed = true;
+    kit.clock.stepMs = stepMs;
+    kit.clock.virtualMs = 0;
+}
+
+int32_t kitNowMs(Kit& kit) {
+    if (kit.clock.fixed) return static_cast<int32_t>(kit.clock.virtualMs);
+    return static_cast<int32_t>((realNowNs() - kit.clock.originNs) / 1000000);
+}
+
+bool kitStart(Kit& kit) {
+    if (kit.started) return true;
+    kit.backBuffer = makeImage(kit.window.width, kit.window.height, false);
+    if (kit.backBuffer.pixels.empty()) return false;
+    kitClearBackBuffer(kit, bgra(0, 0, 0));
+    kit.window.currentScale = kit.window.scale;
+    if (!kit.backend || !kit.backend->open(kit)) return false;
+    kit.started = true;
+    return true;
+}
+
+void kitShutdown(Kit& kit) {
+    if (kit.started && kit.backend) kit.backend->close(kit);
+    kit.started = false;
+    removeTempDirectory(kit.temp);
+}
+
+void kitSetCaption(Kit& kit, const std::string& captionCp932) {
+    kit.window.caption = captionCp932;
+    if (kit.started) kit.backend->applyWindow(kit);
+}
+
+void kitSetResizable(Kit& kit, bool resizable) {
+    kit.window.resizable = resizable;
+    if (kit.started) kit.backend->applyWindow(kit);
+}
+
+void kitSetWindowScale(Kit& kit, double scale) {
+    if (scale <= 0) return;
+    kit.window.scale = scale;
+    kit.window.currentScale = scale;
+    if (kit.started) kit.backend->applyWindow(kit);
+}
+
+double kitWindowScale(const Kit& kit) { return kit.window.currentScale; }
+
+void kitDescribeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8) {
+    kit.backend->describeWindow(kit, width, height, captionUtf8);
+}
+
+void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workAreaHeight) {
+    kit.backend->desktopSize(width, height, workAreaHeight);
+}
+
+int32_t kitProcessMessages(Kit& kit) {
+    if (kit.started) kit.backend->pollEvents(kit);
+    return kit.input.closeRequested ? -1 : 0;
+}
+
+void kitPresent(Kit& kit) {
+    if (kit.started) kit.backend->present(kit);
+    ++kit.presentCount;
+    if (kit.clock.fixed) kit.clock.virtualMs += kit.clock.stepMs;
+}
+
+void kitClearBackBuffer(Kit& kit, uint32_t color) {
+    std::fill(kit.backBuffer.pixels.begin(), kit.backBuffer.pixels.end(), color);
+}
+
+void kitMessageBox(Kit& kit, const std::string& captionCp932, const std::string& textCp932) {
+    std::string caption = cp932ToUtf8(captionCp932);
+    std::string text = cp932ToUtf8(textCp932);
+    kit.messageBoxes.push_back(text);
+    kit.backend->showMessageBox(kit, caption, text);
+}
+
+void kitSetInputScript(Kit& kit, std::vector<InputEvent> events) {
+    kit.inputScript = std::move(events);
+    kit.inputScriptNext = 0;
+}
+
+void kitBeginFrame(Kit& kit, int32_t frame) {
+    kit.inputFrame = frame;
+    for (int32_t bit : kit.pendingReleaseButtons) kit.input.buttons &= ~bit;
+    for (int32_t code : kit.pendingReleaseKeys) kit.input.keys[code] = 0;
+    kit.pendingReleaseButtons.clear();
+    kit.pendingReleaseKeys.clear();
+    while (kit.inputScriptNext < kit.inputScript.size() && kit.inputScript[kit.inputScriptNext].frame <= frame)
+        applyEvent(kit, kit.inputScript[kit.inputScriptNext++]);
+}
+
+void kitMousePosition(const Kit& kit, int32_t& x, int32_t& y) {
+    x = kit.input.mouseX;
+    y = kit.input.mouseY;
+}
+
+int32_t kitMouseButtons(const Kit& kit) { return kit.input.buttons; }
+
+int32_t kitTakeWheel(Kit& kit) {
+    int32_t w = kit.input.wheel;
+    kit.input.wheel = 0;
+    return w;
+}
+
+void kitKeyStates(const Kit& kit, uint8_t* out256) { std::copy(kit.input.keys.begin(), kit.input.keys.end(), out256); }
+
+bool kitWindowActive(const Kit& kit) { return kit.input.active; }
+
+bool kitLatestDroppedFile(const Kit& kit, std::string& path) {
+    if (kit.input.droppedFiles.empty()) return false;
+    path = kit.input.droppedFiles.back();
+    return true;
+}
+
+bool kitHasDroppedFiles(const Kit& kit) { return !kit.input.droppedFiles.empty(); }
+
+void kitClearDroppedFiles(Kit& kit) { kit.input.droppedFiles.clear(); }
+
+bool kitAcquireInstanceLock(Kit& kit, const std::string& name) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = runtime && *runtime ? runtime : "/tmp";
+    kit.instanceLockPath = dir + "/" + name;
+    int fd = ::open(kit.instanceLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    kit.instanceLockFd = fd;
+    return true;
+}
+
+void kitReleaseInstanceLock(Kit& kit) {
+    if (kit.instanceLockFd < 0) return;
+    ::flock(kit.instanceLockFd, LOCK_UN);
+    ::close(kit.instanceLockFd);
+    kit.instanceLockFd = -1;
+}
+
+}  // namespace kit

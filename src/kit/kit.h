@@ -1,0 +1,127 @@
+// The kit: the engine's platform layer. One Kit value holds the window, the
+// input, the clock, the back buffer, the CPU-side images, the settings store
+// and the temporary directory. Two backends stand behind it: sdl (a real
+// window) and headless (no window; input from a script; frames in memory).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/files.h"
+#include "kit/image.h"
+#include "kit/input_script.h"
+#include "kit/input_state.h"
+#include "kit/menu_bar.h"
+#include "kit/settings_store.h"
+
+namespace kit {
+
+enum class BackendKind { Sdl, Headless };
+
+struct Kit;
+
+// The one interface with two implementations: how the kit meets the platform.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool open(Kit& kit) = 0;                 // make the window (or nothing, headless)
+    virtual void close(Kit& kit) = 0;
+    virtual void applyWindow(Kit& kit) = 0;          // caption, resizing rule or scale changed
+    virtual void pollEvents(Kit& kit) = 0;           // gather pending input into kit.input
+    virtual void present(Kit& kit) = 0;              // show the back buffer (and the menu bar)
+    virtual void showMessageBox(Kit& kit, const std::string& captionUtf8, const std::string& textUtf8) = 0;
+    virtual void desktopSize(int32_t& width, int32_t& height, int32_t& workAreaHeight) = 0;
+    // The window as the platform shows it: client size and caption (UTF-8).
+    virtual void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8) = 0;
+};
+
+struct Clock {
+    bool fixed = false;
+    int32_t stepMs = 16;       // fixed clock: each present advances the clock this much
+    int64_t virtualMs = 0;
+    int64_t originNs = 0;      // real clock: the moment the kit was made
+};
+
+struct WindowSettings {
+    int32_t width = 640;        // game screen size
+    int32_t height = 480;
+    std::string caption;        // CP932 bytes
+    bool resizable = true;
+    double scale = 1.0;         // display scale asked for by the engine
+    double currentScale = 1.0;  // display scale the window has now (the player may drag the frame)
+};
+
+struct Kit {
+    BackendKind kind = BackendKind::Headless;
+    std::unique_ptr<Backend> backend;
+    bool started = false;
+    WindowSettings window;
+    Clock clock;
+    InputState input;
+    MenuBar menu;
+    Image backBuffer;
+    Image lastFrame;            // headless: the last presented frame
+    int32_t presentCount = 0;
+    ImageTable images;
+    SettingsStore settings;
+    TempDirectory temp;
+    int instanceLockFd = -1;
+    std::string instanceLockPath;
+    // Scripted input (headless, and optionally sdl for tests).
+    std::vector<InputEvent> inputScript;
+    size_t inputScriptNext = 0;
+    int32_t inputFrame = -1;
+    std::vector<int32_t> pendingReleaseButtons;   // button bits to release at the next frame
+    std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
+    std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
+};
+
+// Makes the kit with the chosen backend; the window opens with kitStart.
+void kitCreate(Kit& kit, BackendKind kind);
+void kitUseFixedClock(Kit& kit, int32_t stepMs);
+int32_t kitNowMs(Kit& kit);
+
+// Window and back buffer.
+bool kitStart(Kit& kit);                       // opens the window at window.width x window.height
+void kitShutdown(Kit& kit);
+void kitSetCaption(Kit& kit, const std::string& captionCp932);
+void kitSetResizable(Kit& kit, bool resizable);
+void kitSetWindowScale(Kit& kit, double scale);
+double kitWindowScale(const Kit& kit);         // the scale the window has now
+// The window as the platform shows it now (headless: as it would be).
+void kitDescribeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8);
+void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workAreaHeight);
+// Gathers input; -1 once the window has been closed, else 0.
+int32_t kitProcessMessages(Kit& kit);
+void kitPresent(Kit& kit);
+void kitClearBackBuffer(Kit& kit, uint32_t color);
+void kitMessageBox(Kit& kit, const std::string& captionCp932, const std::string& textCp932);
+
+// Scripted input: events of frame <= frame become visible.
+void kitSetInputScript(Kit& kit, std::vector<InputEvent> events);
+void kitBeginFrame(Kit& kit, int32_t frame);
+
+// Sets the mouse position from window pixels (the menu bar above the game area gives negative y).
+void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY);
+
+// Input as the engine reads it.
+void kitMousePosition(const Kit& kit, int32_t& x, int32_t& y);
+int32_t kitMouseButtons(const Kit& kit);
+int32_t kitTakeWheel(Kit& kit);
+void kitKeyStates(const Kit& kit, uint8_t* out256);
+bool kitWindowActive(const Kit& kit);
+// The most recently dropped path (UTF-8); false when none.
+bool kitLatestDroppedFile(const Kit& kit, std::string& path);
+bool kitHasDroppedFiles(const Kit& kit);
+void kitClearDroppedFiles(Kit& kit);
+
+// Single instance: a lock file ORBE_EXEC under $XDG_RUNTIME_DIR (or /tmp).
+bool kitAcquireInstanceLock(Kit& kit, const std::string& name);
+void kitReleaseInstanceLock(Kit& kit);
+
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeSdlBackend();
+
+}  // namespace kit

@@ -1,0 +1,237 @@
+// The backend with a real SDL2 window. The back buffer is uploaded to one
+// streaming texture that SDL scales to the window; the window menu is drawn
+// as a bar above the game area.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "kit/kit.h"
+#include "kit/menu_font.h"
+#include "kit/scan_codes.h"
+#include "kit/text_encoding.h"
+
+namespace kit {
+
+namespace {
+
+int32_t buttonBit(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    case SDL_BUTTON_X1: return 8;
+    case SDL_BUTTON_X2: return 16;
+    }
+    return 0;
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override { release(); }
+
+    bool open(Kit& kit) override {
+        if (!initVideo()) return false;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        int32_t w, h;
+        windowPixels(kit, w, h);
+        Uint32 flags = SDL_WINDOW_SHOWN | (kit.window.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        std::string caption = cp932ToUtf8(kit.window.caption);
+        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     kit.window.width, kit.window.height);
+        if (!texture_) return false;
+        font_ = loadMenuFont();
+        barHeight_ = menuBarHeight(kit.menu);
+        SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+        kit.input.active = true;
+        return true;
+    }
+
+    void close(Kit&) override { release(); }
+
+    void applyWindow(Kit& kit) override {
+        if (!window_) return;
+        std::string caption = cp932ToUtf8(kit.window.caption);
+        SDL_SetWindowTitle(window_, caption.c_str());
+        SDL_SetWindowResizable(window_, kit.window.resizable ? SDL_TRUE : SDL_FALSE);
+        resizeToScale(kit);
+    }
+
+    void pollEvents(Kit& kit) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(kit, e);
+    }
+
+    void present(Kit& kit) override {
+        if (!renderer_) return;
+        int32_t bar = menuBarHeight(kit.menu);
+        if (bar != barHeight_) {
+            barHeight_ = bar;
+            resizeToScale(kit);
+        }
+        SDL_UpdateTexture(texture_, nullptr, kit.backBuffer.pixels.data(), kit.backBuffer.width * 4);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        int ww, wh;
+        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+        SDL_Rect game{0, bar, static_cast<int>(std::lround(kit.window.width * kit.window.currentScale)),
+                      static_cast<int>(std::lround(kit.window.height * kit.window.currentScale))};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+        if (bar > 0) drawBar(kit, ww);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void showMessageBox(Kit&, const std::string& caption, const std::string& text) override {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+    }
+
+    void desktopSize(int32_t& width, int32_t& height, int32_t& workAreaHeight) override {
+        width = 1920;
+        height = 1080;
+        workAreaHeight = 1040;
+        if (!initVideo()) return;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            width = mode.w;
+            height = mode.h;
+            workAreaHeight = mode.h;
+        }
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) workAreaHeight = usable.h;
+    }
+
+    void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& caption) override {
+        if (!window_) {
+            windowPixels(kit, width, height);
+            caption = cp932ToUtf8(kit.window.caption);
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        width = w;
+        height = h;
+        caption = SDL_GetWindowTitle(window_);
+    }
+
+private:
+    bool initVideo() {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+
+    void windowPixels(const Kit& kit, int32_t& w, int32_t& h) const {
+        w = static_cast<int32_t>(std::lround(kit.window.width * kit.window.currentScale));
+        h = static_cast<int32_t>(std::lround(kit.window.height * kit.window.currentScale)) + menuBarHeight(kit.menu);
+    }
+
+    void resizeToScale(Kit& kit) {
+        int32_t w, h;
+        windowPixels(kit, w, h);
+        ignoreResize_ = true;
+        SDL_SetWindowSize(window_, w, h);
+    }
+
+    // The player dragged the frame: the new scale follows the client size.
+    void takeResize(Kit& kit, int32_t w, int32_t h) {
+        int32_t gameH = h - menuBarHeight(kit.menu);
+        if (w <= 0 || gameH <= 0) return;
+        double sx = static_cast<double>(w) / kit.window.width;
+        double sy = static_cast<double>(gameH) / kit.window.height;
+        double scale = std::min(sx, sy);
+        if (std::fabs(scale - kit.window.currentScale) > 1e-6) kit.window.currentScale = scale;
+    }
+
+    void handle(Kit& kit, const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: kit.input.closeRequested = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) kit.input.closeRequested = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) kit.input.active = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) kit.input.active = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (ignoreResize_)
+                    ignoreResize_ = false;
+                else
+                    takeResize(kit, e.window.data1, e.window.data2);
+            }
+            break;
+        case SDL_MOUSEMOTION: kitMouseFromWindow(kit, e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+            kitMouseFromWindow(kit, e.button.x, e.button.y);
+            if (e.button.y < menuBarHeight(kit.menu)) {
+                if (e.button.button == SDL_BUTTON_LEFT) menuClickAt(kit.menu, e.button.x, e.button.y);
+            } else {
+                kit.input.buttons |= buttonBit(e.button.button);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            kitMouseFromWindow(kit, e.button.x, e.button.y);
+            kit.input.buttons &= ~buttonBit(e.button.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            kit.input.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int32_t code = scanCodeFromSdl(e.key.keysym.scancode);
+            if (code > 0) kit.input.keys[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+            break;
+        }
+        case SDL_TEXTINPUT: kit.input.typedText += e.text.text; break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                kit.input.droppedFiles.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    void drawBar(Kit& kit, int32_t width) {
+        if (barImage_.width != width) {
+            barImage_ = makeImage(width, kMenuBarHeight, false);
+            if (barTexture_) SDL_DestroyTexture(barTexture_);
+            barTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                                            kMenuBarHeight);
+        }
+        if (!barTexture_ || barImage_.pixels.empty()) return;
+        drawMenuBar(font_.get(), kit.menu, barImage_);
+        SDL_UpdateTexture(barTexture_, nullptr, barImage_.pixels.data(), barImage_.width * 4);
+        SDL_Rect dst{0, 0, width, kMenuBarHeight};
+        SDL_RenderCopy(renderer_, barTexture_, nullptr, &dst);
+    }
+
+    void release() {
+        if (barTexture_) SDL_DestroyTexture(barTexture_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        barTexture_ = texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* barTexture_ = nullptr;
+    Image barImage_;
+    std::shared_ptr<MenuFont> font_;
+    int32_t barHeight_ = 0;
+    bool ignoreResize_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace kit

@@ -1,0 +1,23 @@
+#include "screens/choices.h"
+
+#include "engine/engine.h"
+
+namespace screens {
+
+void choiceClick(Engine& engine) {
+    notBuilt(engine, "choiceClick");
+}
+
+void choiceHover(Engine& engine) {
+    notBuilt(engine, "choiceHover");
+}
+
+void closeChoice(Engine& engine) {
+    notBuilt(engine, "closeChoice");
+}
+
+void closeClickMap(Engine& engine) {
+    notBuilt(engine, "closeClickMap");
+}
+
+}  // namespace screens

@@ -1,0 +1,20 @@
+// The viewer screens: galleries, scene replay and the music room.
+// Handlers not built yet record their call in the engine's pending-call list.
+#pragma once
+
+#include <cstdint>
+
+struct Engine;
+
+namespace screens {
+
+void viewerClick(Engine& engine);
+void viewerRelease(Engine& engine);
+void viewerHover(Engine& engine);
+void viewerWheel(Engine& engine);
+void viewerFrame(Engine& engine);
+void closeViewer(Engine& engine);
+// Ends a scene replayed from the gallery.
+void endReplay(Engine& engine);
+
+}  // namespace screens

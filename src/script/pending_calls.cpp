@@ -1,0 +1,8 @@
+#include "engine/engine.h"
+
+#include <cstdio>
+
+void notBuilt(Engine& engine, const char* handler) {
+    constexpr size_t kMaxPendingCalls = 4096;   // enough to see the pattern of a run
+    if (engine.pendingCalls.size() < kMaxPendingCalls) engine.pendingCalls.emplace_back(handler);
+}

@@ -1,0 +1,1 @@
+#include "script/variable_banks.h"

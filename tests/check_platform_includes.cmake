@@ -1,0 +1,16 @@
+# Fails when code outside src/kit includes a platform library header or reads the real clock.
+file(GLOB_RECURSE sources
+  ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
+set(bad "")
+foreach(f ${sources})
+  if(f MATCHES "/src/kit/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "#include *<(SDL|ft2build|freetype|fontconfig|png\\.h|jpeglib|zip\\.h|vorbis|libav|libsw|iconv)|std::chrono::(steady|system|high_resolution)_clock|[^a-z_]time\\(nullptr\\)|gettimeofday|clock_gettime")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "platform code outside src/kit:\n${bad}")
+endif()

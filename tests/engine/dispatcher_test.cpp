@@ -1,0 +1,248 @@
+#include "engine_fixture.h"
+
+namespace {
+
+using Dispatcher = EngineFixture;
+using namespace engine;
+
+TEST_F(Dispatcher, TimedWaitCountsDownBySixteenMsSteps) {
+    e().dispatch.waitTimer = 100;
+    int frames = 0;
+    while (e().dispatch.waitTimer > 0) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);   // 100, 84, ... 4, then 0
+    EXPECT_FALSE(called("interpreterStep"));   // no mode logic while waiting
+    e().dispatch.waitTimer = 100;
+    e().clock.framesToSkip = 2;
+    perFrameStep(e());
+    EXPECT_EQ(e().dispatch.waitTimer, 52);
+}
+
+TEST_F(Dispatcher, ClickCutsATimedWaitShortUnlessS3) {
+    e().dispatch.waitTimer = 500;
+    e().dispatch.waitState = kWaitClick;
+    e().banks.S[3] = 1;
+    click();
+    EXPECT_GT(e().dispatch.waitTimer, 400);
+    e().banks.S[3] = 0;
+    click();
+    EXPECT_EQ(e().dispatch.waitTimer, 0);
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);   // and the click was routed on
+}
+
+TEST_F(Dispatcher, GenericClickByWaitState) {
+    struct Case {
+        int32_t waitState, typing;
+        int32_t afterState;
+        const char* call;
+    } cases[] = {{kWaitNone, 1, kWaitNone, "finishTyping"},
+                 {kWaitPageClick, 1, kWaitPageClick, "finishTyping"},
+                 {kWaitPageClick, 0, kWaitNone, "startNewPage"},
+                 {kWaitClick, 0, kWaitNone, ""},
+                 {kWaitVoice, 0, kWaitNone, ""},
+                 {kWaitSoundEffect, 0, kWaitNone, ""},
+                 {kWaitVoiceAndEffect, 0, kWaitNone, ""}};
+    for (const Case& c : cases) {
+        SetUp();
+        e().dispatch.waitState = c.waitState;
+        e().messageWindow.textTyping = c.typing;
+        EXPECT_TRUE(pressRouter(e(), kLeftButton));
+        EXPECT_EQ(e().dispatch.waitState, c.afterState) << c.waitState;
+        if (*c.call) EXPECT_TRUE(called(c.call)) << c.waitState;
+    }
+    SetUp();
+    e().dispatch.waitState = kWaitClick;
+    EXPECT_FALSE(pressRouter(e(), kRightButton));   // only the left button advances text
+    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+}
+
+TEST_F(Dispatcher, ClickInSkipOrAutoModeOnlyEndsIt) {
+    e().dispatch.waitState = kWaitClick;
+    e().quickButtons.skipMode = true;
+    e().banks.S[8] = 1;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_FALSE(e().quickButtons.skipMode);
+    EXPECT_EQ(e().banks.S[8], 0);
+    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+    e().quickButtons.autoMode = true;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_FALSE(e().quickButtons.autoMode);
+    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+}
+
+TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
+    e().dispatch.gameMode = kModeChoice;
+    e().kit.input.keys[kKeyEscape] = 1;
+    frame();
+    EXPECT_TRUE(called("systemMenuPress"));
+    EXPECT_TRUE(called("choiceClick"));
+    EXPECT_FALSE(called("stopVoice"));   // the voice stops for the left button only
+}
+
+TEST_F(Dispatcher, PressRouterPrecedence) {
+    // Above the game area nothing but the system menu sees the press.
+    e().dispatch.mouseY = e().kit.input.mouseY = -5;
+    e().dispatch.waitState = kWaitClick;
+    click();
+    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+    SetUp();
+    e().dispatch.panelKind = 2;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_TRUE(called("panelClick"));
+    SetUp();
+    e().dispatch.transitionState = 2;
+    e().banks.S[11] = 1;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().dispatch.transitionState, 0);
+    EXPECT_EQ(e().banks.S[19], 1);
+    EXPECT_EQ(e().banks.S[11], 0);
+    SetUp();
+    e().movie.fullScreenMovieState = 1;
+    EXPECT_FALSE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().movie.fullScreenMovieState, 4);
+    SetUp();
+    e().dispatch.overlay = kOverlayEmergencyPicture;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().dispatch.overlay, kOverlayNone);
+    EXPECT_TRUE(called("restoreSoundAfterPicture"));
+    SetUp();
+    e().banks.S[20] = 1;   // the scenario ignores clicks
+    e().dispatch.waitState = kWaitClick;
+    EXPECT_FALSE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+}
+
+TEST_F(Dispatcher, InactiveWindowIgnoresInputButTheGameGoesOn) {
+    e().kit.input.active = false;
+    e().dispatch.waitState = kWaitNone;
+    e().kit.input.buttons = kLeftButton;
+    e().kit.input.keys[kKeyLeftCtrl] = 1;
+    frame();
+    EXPECT_EQ(e().dispatch.buttonBits, 0);
+    EXPECT_FALSE(e().quickButtons.skipMode);
+    EXPECT_FALSE(called("systemMenuPress"));
+    EXPECT_TRUE(called("interpreterStep"));
+}
+
+TEST_F(Dispatcher, RunOnCountersBypassTheBudget) {
+    e().dispatch.runOnCount = 3;
+    frame();
+    EXPECT_EQ(calls("interpreterStep"), 4);
+    EXPECT_EQ(e().dispatch.runOnCount, 0);
+    e().pendingCalls.clear();
+    e().banks.S[29] = 2;
+    frame();
+    EXPECT_EQ(calls("interpreterStep"), 3);
+    EXPECT_EQ(e().banks.S[29], 0);
+}
+
+TEST_F(Dispatcher, WaitsForSilenceEndAtOnceWhenNothingPlays) {
+    for (int32_t state : {int32_t(kWaitVoice), int32_t(kWaitSoundEffect), int32_t(kWaitVoiceAndEffect)}) {
+        e().dispatch.waitState = state;
+        frame();
+        EXPECT_EQ(e().dispatch.waitState, kWaitNone) << state;
+    }
+}
+
+TEST_F(Dispatcher, AutoModeAdvancesWhenTheCountdownRunsOut) {
+    e().quickButtons.autoMode = true;
+    e().dispatch.waitState = kWaitPageClick;
+    e().messageWindow.autoCountdown = 2;
+    frame();
+    EXPECT_EQ(e().dispatch.waitState, kWaitPageClick);
+    frame();
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+    EXPECT_TRUE(called("startNewPage"));
+}
+
+TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
+    e().quickButtons.skipMode = true;
+    e().dispatch.waitState = kWaitPageClick;
+    frame();
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+    EXPECT_TRUE(called("interpreterStep"));
+}
+
+TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
+    e().dispatch.gameMode = kModeChoice;
+    e().dispatch.overlay = kOverlayBacklog;
+    e().kit.input.droppedFiles = {"/tmp/first.S", "/some/where/ABC.txt"};
+    frame();
+    EXPECT_EQ(e().interpreter.scriptName, "ABC");
+    EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
+    EXPECT_TRUE(called("closeChoice"));
+    EXPECT_TRUE(called("closeBacklogScreen"));
+    EXPECT_TRUE(called("clearCallStack"));
+    EXPECT_TRUE(e().kit.input.droppedFiles.empty());
+    EXPECT_FALSE(called("interpreterStep"));   // the drop took the frame
+    EXPECT_EQ(e().banks.S[73], 150);           // layout values derived again
+}
+
+TEST_F(Dispatcher, WheelTowardsThePlayerAdvancesAndAwayOpensTheBackScroll) {
+    e().dispatch.waitState = kWaitPageClick;
+    e().kit.input.wheel = -1;
+    frame();
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+    e().kit.input.wheel = 1;
+    frame();
+    EXPECT_TRUE(called("openBackScroll"));
+    e().banks.S[1] = 0;   // no game running: the wheel is not taken
+    e().pendingCalls.clear();
+    e().kit.input.wheel = 1;
+    frame();
+    EXPECT_FALSE(called("openBackScroll"));
+}
+
+TEST_F(Dispatcher, DraggedWindowScaleFollowsTheSizeMode) {
+    e().settings.windowSizeMode = 0;
+    e().kit.window.currentScale = 1.5;
+    frame();
+    EXPECT_DOUBLE_EQ(e().clock.windowScale, 1.5);
+    EXPECT_TRUE(e().dispatch.standardSizeItemShown);
+    EXPECT_TRUE(kit::menuHasItem(e().kit.menu, "\x95\x57\x8F\x80\x83\x54\x83\x43\x83\x59"));
+    // Choosing the standard-size item puts the scale back to 1.0.
+    e().kit.menu.items.back().selected = true;
+    frame();
+    EXPECT_DOUBLE_EQ(e().clock.windowScale, 1.0);
+    EXPECT_DOUBLE_EQ(kit::kitWindowScale(e().kit), 1.0);
+    EXPECT_FALSE(e().dispatch.standardSizeItemShown);
+    // Fixed size: the window springs back. Mode 2: never below 1.0.
+    e().settings.windowSizeMode = 1;
+    e().kit.window.currentScale = 2.0;
+    frame();
+    EXPECT_DOUBLE_EQ(kit::kitWindowScale(e().kit), 1.0);
+    e().settings.windowSizeMode = 2;
+    e().kit.window.currentScale = 0.5;
+    frame();
+    EXPECT_DOUBLE_EQ(kit::kitWindowScale(e().kit), 1.0);
+    e().kit.window.currentScale = 1.25;
+    frame();
+    EXPECT_DOUBLE_EQ(e().clock.windowScale, 1.25);
+}
+
+TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
+    e().dispatch.overlay = kOverlayConfig;
+    e().dispatch.gameMode = kModeViewer;
+    e().dispatch.waitState = kWaitClick;
+    e().dispatch.runOnCount = 4;
+    e().choices.cancelTarget = 7;
+    e().banks.S[1] = 2;
+    e().banks.S[14] = e().banks.S[20] = e().banks.S[22] = 1;
+    resetToScenario(e());
+    EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
+    EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+    EXPECT_EQ(e().dispatch.runOnCount, 0);
+    EXPECT_EQ(e().choices.cancelTarget, 0);
+    EXPECT_EQ(e().banks.S[1], 0);
+    EXPECT_EQ(e().banks.S[803], -1);
+    EXPECT_EQ(e().banks.S[14] + e().banks.S[20] + e().banks.S[22], 0);
+    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "stopMusic", "stopLoopingEffects",
+                          "removeObject", "clearFreeSprites", "startNewPage"})
+        EXPECT_TRUE(called(h)) << h;
+}
+
+}  // namespace

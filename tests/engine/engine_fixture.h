@@ -1,0 +1,48 @@
+// A fresh engine on the headless kit, in the scenario with a game running.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/dispatcher.h"
+#include "engine/engine.h"
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = std::make_unique<Engine>();
+        Engine& e = *engine;
+        kit::kitCreate(e.kit, kit::BackendKind::Headless);
+        kit::kitUseFixedClock(e.kit, 16);
+        e.settings.screenWidth = e.kit.window.width = 800;
+        e.settings.screenHeight = e.kit.window.height = 600;
+        ASSERT_TRUE(kit::kitStart(e.kit));
+        e.dispatch.gameMode = engine::kModeScenario;
+        e.banks.S[1] = 1;
+        e.dispatch.mouseX = e.kit.input.mouseX = 100;
+        e.dispatch.mouseY = e.kit.input.mouseY = 100;
+    }
+    Engine& e() { return *engine; }
+    int calls(const std::string& name) const {
+        return static_cast<int>(std::count(engine->pendingCalls.begin(), engine->pendingCalls.end(), name));
+    }
+    bool called(const std::string& name) const { return calls(name) > 0; }
+    // One frame as the frame loop runs it (without the window messages).
+    void frame() {
+        kit::kitBeginFrame(engine->kit, engine->clock.frameCounter);
+        engine->clock.frameStartTime = kit::kitNowMs(engine->kit);
+        engine::perFrameStep(*engine);
+        kit::kitPresent(engine->kit);
+        ++engine->clock.frameCounter;
+    }
+    // Presses the buttons for one frame and releases them in the next.
+    void click(int32_t bits = engine::kLeftButton) {
+        engine->kit.input.buttons = bits;
+        frame();
+        engine->kit.input.buttons = 0;
+        frame();
+    }
+    std::unique_ptr<Engine> engine;
+};

@@ -1,0 +1,90 @@
+#include "engine_fixture.h"
+
+namespace {
+
+using KeyRouter = EngineFixture;
+
+TEST_F(KeyRouter, TableWithConditionsAndLocks) {
+    struct Case {
+        int32_t code;
+        int32_t gameState;   // S1
+        int lock;            // key lock switched on, -1 none
+        bool consumed;
+        const char* call;    // handler expected to run ("" none)
+    } cases[] = {
+        {engine::kKeyBackspace, 1, -1, true, "quickAction 3"}, {engine::kKeyBackspace, 0, -1, false, ""},
+        {engine::kKeyW, 0, -1, true, "switchScreenMode"},      {engine::kKeyW, 1, 0, false, ""},
+        {engine::kKeyR, 1, -1, true, "quickAction 10"},        {engine::kKeyR, 1, 3, false, ""},
+        {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, "systemMenuPress"},
+        {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, "quickAction 4"},
+        {engine::kKeyA, 1, 2, false, ""},                      {engine::kKeyA, 0, -1, false, ""},
+        {engine::kKeyS, 1, -1, true, "quickAction 5"},         {engine::kKeyS, 2, -1, false, ""},
+        {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, "quickAction 6"},
+        {engine::kKeyL, 1, 1, false, ""},                      {engine::kKeyUp, 1, -1, true, ""},
+        {engine::kKeyUp, 1, 4, false, ""},                     {engine::kKeyDown, 0, -1, false, ""},
+        {engine::kKeyPageUp, 0, -1, true, "openBackScroll"},   {engine::kKeyPageUp, 1, 5, false, ""},
+        {engine::kKeyPageDown, 1, -1, true, ""},               {engine::kKeyPageDown, 1, 5, false, ""},
+        {engine::kKeySpace, 0, -1, false, ""},                 {engine::kKeyEscape, 0, -1, true, "systemMenuPress"},
+        {engine::kKeyLeftShift, 1, -1, false, ""},             {65, 1, -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        e().banks.S[1] = c.gameState;
+        if (c.lock >= 0) e().settings.keyLocks[c.lock] = 1;
+        EXPECT_EQ(engine::keyPressRouter(e(), c.code), c.consumed) << "key " << c.code;
+        if (*c.call) EXPECT_TRUE(called(c.call)) << "key " << c.code << " should call " << c.call;
+        if (!c.consumed) EXPECT_TRUE(e().pendingCalls.empty()) << "key " << c.code;
+    }
+}
+
+TEST_F(KeyRouter, WTogglesBetweenWindowAndMaximised) {
+    engine::keyPressRouter(e(), engine::kKeyW);
+    EXPECT_EQ(e().settings.screenMode, 2);
+    engine::keyPressRouter(e(), engine::kKeyW);
+    EXPECT_EQ(e().settings.screenMode, 0);
+}
+
+TEST_F(KeyRouter, SpaceShowsOrHidesTheWindow) {
+    e().dispatch.overlay = engine::kOverlayWindowHidden;
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeySpace));
+    EXPECT_TRUE(called("windowOpen"));
+    EXPECT_EQ(e().dispatch.overlay, engine::kOverlayNone);
+    EXPECT_FALSE(called("quickAction 2"));
+    e().banks.S[14] = 1;
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeySpace));
+    EXPECT_TRUE(called("quickAction 2"));
+}
+
+TEST_F(KeyRouter, AnOpenPanelOfKindOneSwallowsEveryKey) {
+    e().dispatch.panelKind = 1;
+    for (int32_t code : {int32_t(engine::kKeyEscape), int32_t(engine::kKeyA), int32_t(65)}) EXPECT_TRUE(engine::keyPressRouter(e(), code));
+    EXPECT_TRUE(e().pendingCalls.empty());
+}
+
+TEST_F(KeyRouter, HoldingCtrlSkipsOnlyWhileHeld) {
+    e().kit.input.keys[engine::kKeyLeftCtrl] = 1;
+    frame();
+    EXPECT_TRUE(e().quickButtons.skipMode);
+    EXPECT_TRUE(e().quickButtons.skipWhileCtrl);
+    EXPECT_EQ(e().banks.S[8], 1);
+    EXPECT_TRUE(called("stopVoice"));
+    frame();   // still held: nothing changes
+    EXPECT_TRUE(e().quickButtons.skipMode);
+    e().kit.input.keys[engine::kKeyLeftCtrl] = 0;
+    frame();
+    EXPECT_FALSE(e().quickButtons.skipMode);
+    EXPECT_EQ(e().banks.S[8], 0);
+}
+
+TEST_F(KeyRouter, ArrowKeysActAsTheWheel) {
+    e().dispatch.waitState = engine::kWaitClick;
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyDown));
+    EXPECT_EQ(e().dispatch.waitState, engine::kWaitNone);
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyUp));
+    EXPECT_TRUE(called("openBackScroll"));
+    e().banks.G[56] = 1;   // the wheel opens the backlog screen instead
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyUp));
+    EXPECT_TRUE(called("openBacklogScreen"));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Opens the engine's real window, runs frames, clicks into it through the
+// window system's event queue and saves a screenshot.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/frame_loop.h"
+#include "kit/png_io.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
+    testing_support::TempDir dir;
+    std::string game = dir / "game";
+    ASSERT_TRUE(testing_support::buildConfig(game, "screen_size_preset = 1\nwindowCaption = \"窓のテスト\"\n"
+                                                   "windowSizeMode = 1\n"));
+    auto oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(game);
+    auto e = std::make_unique<Engine>();
+    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
+    e->kit.settings.path = dir / "registry.ini";
+    ASSERT_TRUE(engine::startEngine(*e));
+
+    int32_t width = 0, height = 0;
+    std::string caption;
+    kit::kitDescribeWindow(e->kit, width, height, caption);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(caption, "窓のテスト");
+
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine::runFrame(*e));
+    e->dispatch.waitState = engine::kWaitClick;
+
+    // A real button press and release through SDL's queue, inside the game area.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = SDL_GetWindowID(window);
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 300;
+    press.button.y = 200;
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(engine::runFrame(*e));   // the frame's message processing takes the event
+    ASSERT_TRUE(engine::runFrame(*e));   // the next frame's input pump routes it
+    EXPECT_EQ(e->dispatch.mouseX, 300);
+    EXPECT_EQ(e->dispatch.mouseY, 200);
+    EXPECT_EQ(e->banks.S[5], 1);
+    EXPECT_EQ(e->dispatch.waitState, engine::kWaitNone);   // the click ended the wait
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    SDL_PushEvent(&release);
+    ASSERT_TRUE(engine::runFrame(*e));
+    ASSERT_TRUE(engine::runFrame(*e));
+    EXPECT_EQ(e->banks.S[5], 0);
+
+    std::string shot = dir / "window.png";
+    ASSERT_TRUE(kit::writePngFile(e->kit.backBuffer, shot));
+    kit::Image back;
+    ASSERT_TRUE(kit::readPngFile(shot, back));
+    EXPECT_EQ(back.width, 800);
+    EXPECT_EQ(back.height, 600);
+
+    // Closing the window ends the loop before that frame is presented.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int32_t before = e->clock.frameCounter;
+    EXPECT_FALSE(engine::runFrame(*e));
+    EXPECT_EQ(e->clock.frameCounter, before);
+    engine::stopEngine(*e);
+    std::filesystem::current_path(oldDir);
+}
+
+}  // namespace
