@@ -1,18 +1,189 @@
-// pack, list, extract and picture.
+// list, extract and picture: looking into archives the way the engine does.
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "archive_tool_common.h"
+#include "data/archive_index.h"
+#include "data/archive_set.h"
+#include "data/definition_text.h"
+#include "data/picture_loader.h"
+#include "kit/files.h"
+#include "kit/png_io.h"
+#include "kit/zip_archive.h"
 #include "tool_commands.h"
 
 namespace tool {
 
-static int notYet(const char* what) {
-    std::fprintf(stderr, "orbe-tool: %s is not available in this build\n", what);
+bool chooseScriptKey(const ToolOptions& options, data::ScriptKey& key) {
+    key = data::defaultScriptKey();
+    if (options.scriptKeyHex.empty()) return true;
+    if (data::parseScriptKey(options.scriptKeyHex, key)) return true;
+    std::fprintf(stderr, "orbe-tool: --key wants 28 hex digits (14 bytes), got \"%s\"\n", options.scriptKeyHex.c_str());
+    return false;
+}
+
+std::string entryNameOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    return data::upperCase(base);
+}
+
+bool looksLikeZip(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
+}
+
+namespace {
+
+// The record layout an own-format archive's kind byte implies.
+data::RecordLayout layoutOfKind(uint8_t kind) {
+    if (kind == data::kKindScripts) return data::RecordLayout::Script;
+    if (kind == data::kKindPatch) return data::RecordLayout::Patch;
+    return data::RecordLayout::Plain;
+}
+
+// Reads an own-format archive's index; false after a message when it cannot.
+bool readIndex(const std::string& path, data::ArchiveHeader& header, data::ArchiveIndex& index) {
+    std::vector<uint8_t> start;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "orbe-tool: %s: cannot open the archive\n", path.c_str());
+        return false;
+    }
+    uint8_t bytes[data::kArchiveHeaderSize];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    if (!data::parseArchiveHeader(bytes, got, header)) {
+        std::fprintf(stderr, "orbe-tool: %s: too short for an archive header\n", path.c_str());
+        return false;
+    }
+    if (data::readArchiveIndexFile(path, data::kKindUnchecked, layoutOfKind(header.kind), index) != data::IndexRead::Read) {
+        std::fprintf(stderr, "orbe-tool: %s: the record table is damaged or reaches past the end of the file\n",
+                     path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int listZip(const std::string& path) {
+    std::vector<std::string> names;
+    if (!kit::listZipEntries(path, names)) {
+        std::fprintf(stderr, "orbe-tool: %s: not a readable ZIP archive\n", path.c_str());
+        return 1;
+    }
+    for (const std::string& name : names) std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+bool fileStartsLikeZip(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::vector<uint8_t> bytes(4);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return looksLikeZip(bytes);
+}
+
+int writeOut(const std::string& out, const std::vector<uint8_t>& bytes) {
+    if (kit::writeWholeFile(out, bytes)) return 0;
+    std::fprintf(stderr, "orbe-tool: %s: cannot write the file\n", out.c_str());
     return 1;
 }
 
-int runPackCommand(const Args&, const ToolOptions&) { return notYet("pack"); }
-int runListCommand(const Args&, const ToolOptions&) { return notYet("list"); }
-int runExtractCommand(const Args&, const ToolOptions&) { return notYet("extract"); }
-int runPictureCommand(const Args&, const ToolOptions&) { return notYet("picture"); }
+// Splits "... -o FILE" off the arguments.
+bool takeOutput(const Args& args, Args& rest, std::string& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            out = args[++i];
+            continue;
+        }
+        rest.push_back(args[i]);
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+int runListCommand(const Args& args, const ToolOptions&) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: orbe-tool list ARCHIVE\n");
+        return 2;
+    }
+    const std::string& path = args[0];
+    if (fileStartsLikeZip(path)) return listZip(path);
+    data::ArchiveHeader header;
+    data::ArchiveIndex index;
+    if (!readIndex(path, header, index)) return 1;
+    data::RecordLayout layout = layoutOfKind(header.kind);
+    for (const data::ArchiveEntry& entry : index.entries) {
+        std::printf("%s %d %d", entry.name.c_str(), entry.offset, entry.size);
+        if (layout != data::RecordLayout::Plain) std::printf(" %d", entry.readFlagBase);
+        if (layout == data::RecordLayout::Patch) std::printf(" %d", entry.entryType);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int runExtractCommand(const Args& args, const ToolOptions& options) {
+    Args rest;
+    std::string out;
+    if (!takeOutput(args, rest, out) || rest.size() != 2) {
+        std::fprintf(stderr, "usage: orbe-tool extract ARCHIVE NAME -o FILE\n");
+        return 2;
+    }
+    const std::string& path = rest[0];
+    const std::string& name = rest[1];
+    std::vector<uint8_t> bytes;
+    if (fileStartsLikeZip(path)) {
+        if (!kit::readZipEntry(path, name, bytes)) {
+            std::fprintf(stderr, "orbe-tool: %s: no entry named %s\n", path.c_str(), name.c_str());
+            return 1;
+        }
+        return writeOut(out, bytes);
+    }
+    data::ScriptKey key;
+    if (!chooseScriptKey(options, key)) return 2;
+    data::ArchiveHeader header;
+    data::ArchiveIndex index;
+    if (!readIndex(path, header, index)) return 1;
+    const data::ArchiveEntry* entry = data::findEntry(index, name);
+    if (!entry) {
+        std::fprintf(stderr, "orbe-tool: %s: no entry named %s\n", path.c_str(), name.c_str());
+        return 1;
+    }
+    if (!data::readEntryBytes(index.fileName, *entry, bytes)) {
+        std::fprintf(stderr, "orbe-tool: %s: entry %s reaches past the end of the file\n", path.c_str(), name.c_str());
+        return 1;
+    }
+    if (header.kind == data::kKindScripts && header.marker == data::kMaskedMarker)
+        data::unmaskScript(bytes.data(), bytes.size(), key);
+    return writeOut(out, bytes);
+}
+
+int runPictureCommand(const Args& args, const ToolOptions&) {
+    Args rest;
+    std::string out;
+    if (!takeOutput(args, rest, out) || rest.size() != 2) {
+        std::fprintf(stderr, "usage: orbe-tool picture GAME_DIR NAME -o OUT.png\n");
+        return 2;
+    }
+    data::ArchiveSet set;
+    if (data::openAllArchives(set, rest[0], "") != 0)
+        std::fprintf(stderr, "orbe-tool: %s: warning: ob_scr.orb or ob_gra.orb is missing\n", rest[0].c_str());
+    kit::ImageTable images;
+    int32_t handle = data::loadPicture(set, images, rest[1]);
+    const kit::Image* image = kit::imageAt(images, handle);
+    if (!image) {
+        std::fprintf(stderr, "orbe-tool: GRA:%s がない\n", rest[1].c_str());
+        return 1;
+    }
+    if (!kit::writePngFile(*image, out)) {
+        std::fprintf(stderr, "orbe-tool: %s: cannot write the picture\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace tool

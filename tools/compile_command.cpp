@@ -1,13 +1,226 @@
-// compile: script sources to compiled images.
+// compile: script sources (NAME.S, Shift-JIS or UTF-8) to compiled images (NAME.CMP).
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "kit/files.h"
+#include "kit/text_encoding.h"
+#include "script/compiler.h"
 #include "tool_commands.h"
 
 namespace tool {
+namespace {
 
-int runCompileCommand(const Args&, const ToolOptions&) {
-    std::fprintf(stderr, "orbe-tool: compile is not available in this build\n");
-    return 1;
+constexpr size_t kConfigTextModeOffset = 524;     // _CONFIG.ORB: text mode byte
+constexpr size_t kConfigBracketModeOffset = 526;  // _CONFIG.ORB: name-bracket mode byte
+
+struct CompileOptions {
+    int textMode = -1;
+    int bracketMode = -1;
+    std::string configPath;
+    bool changedOnly = false;
+    bool forceUtf8 = false;
+    std::string sourceDir;
+    std::vector<std::string> names;
+};
+
+void compileUsage() {
+    std::fprintf(stderr,
+                 "usage: orbe-tool compile [--text-mode N] [--bracket-mode N] [--config _CONFIG.ORB] [--changed-only]\n"
+                 "                         [--encoding cp932|utf-8] SOURCE_DIR [NAME ...]\n");
+}
+
+bool parseMode(const std::string& text, int& out) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 255) return false;
+    out = int(value);
+    return true;
+}
+
+bool parseOptions(const Args& args, CompileOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--text-mode" && hasValue) {
+            if (!parseMode(args[++i], options.textMode)) return false;
+        } else if (a == "--bracket-mode" && hasValue) {
+            if (!parseMode(args[++i], options.bracketMode)) return false;
+        } else if (a == "--config" && hasValue) {
+            options.configPath = args[++i];
+        } else if (a == "--changed-only") {
+            options.changedOnly = true;
+        } else if (a == "--encoding" && hasValue) {
+            std::string e = args[++i];
+            if (e == "utf-8" || e == "UTF-8" || e == "utf8") options.forceUtf8 = true;
+            else if (e != "cp932" && e != "CP932" && e != "shift-jis") return false;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return false;
+        } else if (options.sourceDir.empty()) {
+            options.sourceDir = a;
+        } else {
+            options.names.push_back(a);
+        }
+    }
+    return !options.sourceDir.empty();
+}
+
+bool loadModes(CompileOptions& options, script::CompileSettings& settings) {
+    settings = {};
+    if (!options.configPath.empty()) {
+        std::vector<uint8_t> config;
+        if (!kit::readWholeFile(kit::resolvePath(options.configPath), config) ||
+            config.size() <= kConfigBracketModeOffset) {
+            std::fprintf(stderr, "orbe-tool: cannot read the modes from %s\n", options.configPath.c_str());
+            return false;
+        }
+        settings.textMode = config[kConfigTextModeOffset];
+        settings.bracketMode = config[kConfigBracketModeOffset];
+    }
+    if (options.textMode >= 0) settings.textMode = options.textMode;
+    if (options.bracketMode >= 0) settings.bracketMode = options.bracketMode;
+    return true;
+}
+
+struct FileErrors {
+    std::string fileName;
+    int count = 0;
+};
+
+void printError(void* context, int kind, int line, const std::string& text) {
+    auto* errors = static_cast<FileErrors*>(context);
+    ++errors->count;
+    std::fprintf(stderr, "%s(%d):(COMPILE) %s\n", errors->fileName.c_str(), line, kit::cp932ToUtf8(text).c_str());
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads a source as CP932 bytes; UTF-8 sources (the option or a byte-order
+// mark) are converted line by line so that a failure names its line.
+bool readSource(const std::string& path, bool forceUtf8, std::string& out, FileErrors& errors) {
+    if (!kit::readWholeFile(path, out)) {
+        std::fprintf(stderr, "orbe-tool: cannot read %s\n", path.c_str());
+        ++errors.count;
+        return false;
+    }
+    bool bom = out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (!forceUtf8 && !bom) return true;
+    if (bom) out.erase(0, 3);
+    std::string converted;
+    bool clean = true;
+    size_t start = 0;
+    for (int line = 0; start <= out.size(); ++line) {
+        size_t end = out.find('\n', start);
+        std::string piece = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+        std::string cp932;
+        if (!kit::convertText(piece, kit::Encoding::Utf8, kit::Encoding::Cp932, cp932)) {
+            std::fprintf(stderr, "%s(%d):(COMPILE) CP932で表せない文字があります\n", errors.fileName.c_str(), line);
+            ++errors.count;
+            clean = false;
+        }
+        converted += cp932;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    out = std::move(converted);
+    return clean;
+}
+
+std::string compiledPathFor(const std::string& sourcePath) {
+    return sourcePath.substr(0, sourcePath.size() - 1) + "CMP";
+}
+
+bool isNewer(const std::string& a, const std::string& b) {
+    std::error_code error;
+    auto timeA = std::filesystem::last_write_time(a, error);
+    if (error) return false;
+    auto timeB = std::filesystem::last_write_time(b, error);
+    return !error && timeA > timeB;
+}
+
+std::vector<std::string> listSources(const std::string& dir) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && name.size() > 2 && name[name.size() - 2] == '.' &&
+            (name.back() == 'S' || name.back() == 's'))
+            paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Compiles one source beside itself; returns the number of errors.
+int compileOne(const std::string& path, const script::MacroList& macros, const script::CompileSettings& settings,
+               bool forceUtf8) {
+    FileErrors errors{baseName(path), 0};
+    std::string source;
+    if (!readSource(path, forceUtf8, source, errors)) return errors.count;
+    script::ErrorSink sink{printError, &errors};
+    script::CompileResult result = script::compileScript(source, macros, settings, sink);
+    if (!result.written) return errors.count > 0 ? errors.count : 1;
+    std::string out = compiledPathFor(path);
+    if (!kit::writeWholeFile(out, script::writeCompiledScript(result.script))) {
+        std::fprintf(stderr, "orbe-tool: cannot write %s\n", out.c_str());
+        return errors.count + 1;
+    }
+    return errors.count;
+}
+
+}  // namespace
+
+int runCompileCommand(const Args& args, const ToolOptions&) {
+    CompileOptions options;
+    if (!parseOptions(args, options)) {
+        compileUsage();
+        return 2;
+    }
+    script::CompileSettings settings;
+    if (!loadModes(options, settings)) return 1;
+    if (!kit::directoryExists(options.sourceDir)) {
+        std::fprintf(stderr, "orbe-tool: %s is not a folder\n", options.sourceDir.c_str());
+        return 1;
+    }
+
+    std::vector<std::string> paths;
+    int failures = 0;
+    if (options.names.empty()) paths = listSources(options.sourceDir);
+    for (std::string name : options.names) {
+        if (name.size() < 2 || (name.compare(name.size() - 2, 2, ".S") != 0 && name.compare(name.size() - 2, 2, ".s") != 0))
+            name += ".S";
+        std::string path = kit::resolvePath(options.sourceDir + "/" + name);
+        if (!kit::fileExists(path)) {
+            std::fprintf(stderr, "orbe-tool: %s: no such script in %s\n", name.c_str(), options.sourceDir.c_str());
+            ++failures;
+            continue;
+        }
+        paths.push_back(path);
+    }
+
+    std::string defPath = kit::resolvePath(options.sourceDir + "/_DEF.S");
+    if (!kit::fileExists(defPath)) {
+        std::fprintf(stderr, "orbe-tool: _DEF.S is missing from %s: no script is compiled\n", options.sourceDir.c_str());
+        return 1;
+    }
+    FileErrors defErrors{baseName(defPath), 0};
+    std::string defSource;
+    if (!readSource(defPath, options.forceUtf8, defSource, defErrors)) return 1;
+    script::MacroList macros = script::loadMacroFile(defSource);
+
+    for (const std::string& path : paths) {
+        if (options.changedOnly && kit::fileExists(compiledPathFor(path)) && !isNewer(path, compiledPathFor(path)))
+            continue;
+        if (compileOne(path, macros, settings, options.forceUtf8) > 0) ++failures;
+    }
+    return failures > 0 ? 1 : 0;
 }
 
 }  // namespace tool

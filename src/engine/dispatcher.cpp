@@ -33,10 +33,9 @@ bool budgetSpent(Engine& e, int32_t records) {
 void interpreterLoop(Engine& e) {
     DispatcherState& d = e.dispatch;
     auto& S = e.banks.S;
-    int32_t records = 0;
+    int32_t records = 0;   // under the fixed clock: records that counted against the budget
     for (;;) {
         int32_t result = script::interpreterStep(e);
-        ++records;
         if (d.runOnCount > 0) {
             --d.runOnCount;
             d.yieldRequested = 0;
@@ -54,7 +53,7 @@ void interpreterLoop(Engine& e) {
         }
         if (d.transitionState != 0) return;
         if (result == 1) return;
-        if (budgetSpent(e, records)) return;
+        if (budgetSpent(e, ++records)) return;
     }
 }
 

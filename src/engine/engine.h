@@ -9,6 +9,9 @@
 #include "engine/frame_clock.h"
 #include "engine/install_settings.h"
 #include "engine/run_options.h"
+#include "engine/set_definitions.h"
+#include "data/archive_set.h"
+#include "debug/debug_state.h"
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
 #include "screens/screens_state.h"
@@ -25,7 +28,10 @@ struct Engine {
     engine::DispatcherState dispatch;
     script::VariableBanks banks;
     script::ErrorReporter errors;
-    script::InterpreterState interpreter;
+    script::InterpreterState interp;
+    data::ArchiveSet archives;
+    engine::SetDefinitions sets;
+    debug::DebugLogs logs;
     text::MessageWindowState messageWindow;
     text::QuickButtonState quickButtons;
     graphics::MovieState movie;

@@ -59,7 +59,7 @@ bool pumpDroppedFiles(Engine& e) {
         resetToScenario(e);
         e.dispatch.gameMode = kModeScenario;
         script::clearCallStack(e);
-        script::jumpToScript(e, kit::utf8ToCp932(name));
+        script::jumpToScript(e, kit::utf8ToCp932(name), false);
         rederiveLayoutValues(e);
     }
     kit::kitClearDroppedFiles(e.kit);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/script_key.h"
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
 #include "engine/run_options.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     absolute(options.dumpStatePath);
     absolute(options.audioOutPath);
     for (auto& shot : options.screenshots) absolute(shot.path);
+    data::ScriptKey key{};
+    if (!options.scriptKeyHex.empty() && !data::parseScriptKey(options.scriptKeyHex, key)) {
+        std::fprintf(stderr, "orbe: --script-key takes 28 hexadecimal digits\n%s", engine::runUsage());
+        return 2;
+    }
     std::vector<kit::InputEvent> events;
     if (!options.inputPath.empty()) {
         std::string text;

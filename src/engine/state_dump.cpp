@@ -31,9 +31,8 @@ std::string stateDumpJson(const Engine& e) {
     j["transitionState"] = e.dispatch.transitionState;
     j["frameCounter"] = e.clock.frameCounter;
     j["framesToSkip"] = e.clock.framesToSkip;
-    j["script"] = {{"name", kit::cp932ToUtf8(e.interpreter.scriptName)},
-                   {"position", e.interpreter.position},
-                   {"line", e.interpreter.line}};
+    const script::ScriptSlot& slot = script::scenarioSlot(e);
+    j["script"] = {{"name", kit::cp932ToUtf8(slot.name)}, {"position", slot.position}, {"line", slot.line}};
     nlohmann::json errors = nlohmann::json::array();
     for (const script::ReportedError& err : e.errors.errors)
         errors.push_back({{"kind", err.kind}, {"text", kit::cp932ToUtf8(err.text)}});
@@ -44,6 +43,11 @@ std::string stateDumpJson(const Engine& e) {
     j["windowScale"] = e.clock.windowScale;
     j["window"] = {{"width", e.windowReport.width}, {"height", e.windowReport.height},
                    {"caption", e.windowReport.caption}};
+    nlohmann::json sprites = nlohmann::json::array(), backgrounds = nlohmann::json::array();
+    for (const std::string& line : e.sets.spriteSets) sprites.push_back(kit::cp932ToUtf8(line));
+    for (const std::string& line : e.sets.backgroundSets) backgrounds.push_back(kit::cp932ToUtf8(line));
+    j["spriteSets"] = sprites;
+    j["backgroundSets"] = backgrounds;
     j["pendingHandlers"] = e.pendingCalls;
     return j.dump();
 }

@@ -26,4 +26,6 @@ void deleteEmergencyPicture(Engine& engine) {
     notBuilt(engine, "deleteEmergencyPicture");
 }
 
+void runPictureCommand(Engine& engine, const script::Command& command) { notBuilt(engine, command.name); }
+
 }  // namespace graphics

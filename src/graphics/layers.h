@@ -2,6 +2,8 @@
 // Handlers not built yet record their call in the engine's pending-call list.
 #pragma once
 
+#include "script/command.h"
+
 #include <cstdint>
 
 struct Engine;
@@ -17,5 +19,8 @@ void clearFreeSprites(Engine& engine, int32_t slot);
 // Removes one object, or all with -1.
 void removeObject(Engine& engine, int32_t index);
 void deleteEmergencyPicture(Engine& engine);
+
+// Carries out a scenario command of this unit.
+void runPictureCommand(Engine& engine, const script::Command& command);
 
 }  // namespace graphics

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "kit/text_encoding.h"
 
@@ -83,6 +84,16 @@ int32_t kitNowMs(Kit& kit) {
     return static_cast<int32_t>((realNowNs() - kit.clock.originNs) / 1000000);
 }
 
+int32_t kitStartSeed(Kit& kit) {
+    if (kit.clock.fixed) return 0;   // deterministic runs
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+int32_t kitRefreshRate(Kit& kit) { return kit.backend ? kit.backend->refreshRate() : 60; }
+
 bool kitStart(Kit& kit) {
     if (kit.started) return true;
     kit.backBuffer = makeImage(kit.window.width, kit.window.height, false);
@@ -155,6 +166,7 @@ void kitSetInputScript(Kit& kit, std::vector<InputEvent> events) {
 }
 
 void kitBeginFrame(Kit& kit, int32_t frame) {
+    if (frame == kit.inputFrame) return;   // already applied (the start-up looks at frame 0's keys)
     kit.inputFrame = frame;
     for (int32_t bit : kit.pendingReleaseButtons) kit.input.buttons &= ~bit;
     for (int32_t code : kit.pendingReleaseKeys) kit.input.keys[code] = 0;

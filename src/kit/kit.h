@@ -35,6 +35,7 @@ public:
     virtual void desktopSize(int32_t& width, int32_t& height, int32_t& workAreaHeight) = 0;
     // The window as the platform shows it: client size and caption (UTF-8).
     virtual void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8) = 0;
+    virtual int32_t refreshRate() { return 60; }
 };
 
 struct Clock {
@@ -82,6 +83,10 @@ struct Kit {
 void kitCreate(Kit& kit, BackendKind kind);
 void kitUseFixedClock(Kit& kit, int32_t stepMs);
 int32_t kitNowMs(Kit& kit);
+// Seconds since midnight of the local time (0 under the fixed clock), to seed random numbers.
+int32_t kitStartSeed(Kit& kit);
+// The display's refresh rate in Hz.
+int32_t kitRefreshRate(Kit& kit);
 
 // Window and back buffer.
 bool kitStart(Kit& kit);                       // opens the window at window.width x window.height

@@ -120,6 +120,12 @@ public:
         caption = SDL_GetWindowTitle(window_);
     }
 
+    int32_t refreshRate() override {
+        SDL_DisplayMode mode;
+        if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+        return 60;
+    }
+
 private:
     bool initVideo() {
         if (SDL_WasInit(SDL_INIT_VIDEO)) return true;

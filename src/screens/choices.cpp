@@ -20,4 +20,8 @@ void closeClickMap(Engine& engine) {
     notBuilt(engine, "closeClickMap");
 }
 
+void jumpToChoiceBlockEnd(Engine& engine) { notBuilt(engine, "jumpToChoiceBlockEnd"); }
+
+void startBlockForm(Engine& engine, const script::Command& command) { notBuilt(engine, command.name); }
+
 }  // namespace screens

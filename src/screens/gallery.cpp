@@ -32,4 +32,6 @@ void endReplay(Engine& engine) {
     notBuilt(engine, "endReplay");
 }
 
+void runScreenCommand(Engine& engine, const script::Command& command) { notBuilt(engine, command.name); }
+
 }  // namespace screens

@@ -2,6 +2,8 @@
 // Handlers not built yet record their call in the engine's pending-call list.
 #pragma once
 
+#include "script/command.h"
+
 #include <cstdint>
 
 struct Engine;
@@ -16,5 +18,8 @@ void viewerFrame(Engine& engine);
 void closeViewer(Engine& engine);
 // Ends a scene replayed from the gallery.
 void endReplay(Engine& engine);
+
+// Carries out a scenario command of this unit.
+void runScreenCommand(Engine& engine, const script::Command& command);
 
 }  // namespace screens

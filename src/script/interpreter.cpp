@@ -1,22 +1,552 @@
 #include "script/interpreter.h"
 
+#include <cstdio>
+
+#include "data/archive_set.h"
+#include "data/definition_text.h"
 #include "engine/engine.h"
+#include "graphics/picture_cache.h"
+#include "screens/choices.h"
+#include "screens/gallery.h"
+#include "screens/save_data.h"
+#include "script/command_dispatch.h"
+#include "script/roll.h"
+#include "debug/debug_logs.h"
+#include "text/quick_buttons.h"
+#include "text/text_flow.h"
 
 namespace script {
 
-int32_t interpreterStep(Engine& engine) {
-    // No scenario can run yet: end the frame so the loop stays idle.
-    notBuilt(engine, "interpreterStep");
-    return 1;
+namespace {
+
+// Error texts in the engine's words (Shift-JIS).
+const char kMsgScript[] = "\x83\x58\x83\x4e\x83\x8a\x83\x76\x83\x67";                  // スクリプト
+const char kMsgMissing[] = "\x82\xaa\x82\xc8\x82\xa2";                                 // がない
+const char kMsgLabel[] = "\x83\x89\x83\x78\x83\x8b:";                                   // ラベル:
+const char kMsgBlockNesting[] =                                                          // ブロックネストエラー。停止します。
+    "\x83\x75\x83\x8d\x83\x62\x83\x4e\x83\x6c\x83\x58\x83\x67\x83\x47\x83\x89\x81\x5b\x81\x42"
+    "\x92\xe2\x8e\x7e\x82\xb5\x82\xdc\x82\xb7\x81\x42";
+const char kMsgCannotReturn[] =                                                          // ネストエラーでリターンできない
+    "\x83\x6c\x83\x58\x83\x67\x83\x47\x83\x89\x81\x5b\x82\xc5\x83\x8a\x83\x5e\x81\x5b\x83\x93"
+    "\x82\xc5\x82\xab\x82\xc8\x82\xa2";
+const char kMsgCallTooDeep[] =                                                           // コールが深すぎる
+    "\x83\x52\x81\x5b\x83\x8b\x82\xaa\x90\x5b\x82\xb7\x82\xac\x82\xe9";
+const char kMsgDamagedRecord[] =                                                         // スクリプトが壊れている
+    "\x83\x58\x83\x4e\x83\x8a\x83\x76\x83\x67\x82\xaa\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xe9";
+const char kMsgRanOffEnd[] =                                                             // スクリプトの終わりに達した
+    "\x83\x58\x83\x4e\x83\x8a\x83\x76\x83\x67\x82\xcc\x8f\x49\x82\xed\x82\xe8\x82\xc9\x92\x42\x82\xb5\x82\xbd";
+const char kMsgBadTextIndex[] =                                                          // テキスト番号が範囲外
+    "\x83\x65\x83\x4c\x83\x58\x83\x67\x94\xd4\x8d\x86\x82\xaa\x94\xcd\x88\xcd\x8a\x4f";
+
+constexpr int32_t kAutoCountdownClickWait = 20;   // characters a CLICK or "=" wait counts as
+
+std::string missingScriptParens(const std::string& name) { return std::string(kMsgScript) + "(" + name + ")" + kMsgMissing; }
+
+void mirrorDepths(Engine& e) {
+    e.banks.S[800] = e.interp.callDepth;
+    e.banks.S[801] = e.interp.nestingDepth;
 }
 
-void clearCallStack(Engine& engine) { notBuilt(engine, "clearCallStack"); }
+void halt(Engine& e) { e.dispatch.gameMode = engine::kModeHalted; }
 
-void jumpToScript(Engine& engine, const std::string& name) {
-    engine.interpreter.scriptName = name;
-    engine.interpreter.position = 0;
-    engine.interpreter.line = 0;
-    notBuilt(engine, "jumpToScript");
+// The step does not run while something else holds the script.
+bool stepHeld(Engine& e) {
+    const auto& d = e.dispatch;
+    const auto& S = e.banks.S;
+    if (d.waitState != engine::kWaitNone && d.gameMode != engine::kModeRoll) return true;
+    if (e.movie.fullScreenMovieState != 0) return true;
+    if (S[12] == 0 && d.transitionState != 0) return true;
+    if (S[12] == 1 && d.transitionState < 3) return true;
+    return false;
+}
+
+void reportFromSink(void* context, int kind, int line, const std::string& text) {
+    reportScriptError(*static_cast<Engine*>(context), kind, text, line);
+}
+
+// The read-text colour of a message or speaker line, with the skip rules.
+int32_t readColour(Engine& e, const ScriptSlot& slot) {
+    InterpreterState& st = e.interp;
+    auto& S = e.banks.S;
+    const auto& G = e.banks.G;
+    int64_t index = int64_t(slot.line) + st.readFlagBase;
+    int32_t colour = S[30];
+    if (S[22] != 0) setReadMark(st, index, true);
+    if (e.quickButtons.skipWhileCtrl) {
+        S[809] = 0;
+        if (testReadMark(st, index)) {
+            if (G[54] != 0) colour = S[31];
+        } else {
+            setReadMark(st, index, true);
+        }
+        return colour;
+    }
+    if (st.readFlagBase < 0) {
+        S[809] = 1;
+        return colour;
+    }
+    int32_t previous = S[809];
+    if (testReadMark(st, index)) {
+        if (G[54] != 0) colour = S[31];
+        S[809] = 1;
+        if (G[65] == 1) {
+            // Skipping follows the skip button over read text.
+            notBuilt(e, "skipButtonState");
+        }
+    } else {
+        S[809] = 0;
+        if (G[65] < 2) {
+            e.quickButtons.skipMode = false;   // skipping stops at unread text
+            S[8] = 0;
+        }
+    }
+    if (S[809] != previous) text::quickButtonsRefresh(e);
+    setReadMark(st, index, true);
+    return colour;
+}
+
+constexpr uint8_t kFirstOpcode = 16;
+
+// Moves the read position somewhere else than past the record.
+void jumpTo(InterpreterState& st, int32_t target) {
+    st.readPosition = target;
+    st.jumped = true;
+}
+
+// Where the slot goes on: past the record, or where a command sent it.
+void finishRecord(Engine& e, ScriptSlot& slot) {
+    slot.position = e.interp.jumped ? e.interp.readPosition : e.interp.recordEnd;
+}
+
+int32_t ordinaryEnd(Engine& e, ScriptSlot& slot) {
+    finishRecord(e, slot);
+    return e.banks.S[10] != 0 ? kStepEndFrame : kStepDone;
+}
+
+int32_t endFrame(Engine& e, ScriptSlot& slot) {
+    finishRecord(e, slot);
+    return kStepEndFrame;
+}
+
+// Operand reading, never past the record being run.
+struct Operands {
+    Engine& e;
+    ScriptSlot& slot;
+    uint8_t byte() {
+        auto& st = e.interp;
+        if (st.readPosition + 1 > st.recordEnd) return 0;
+        return slot.code[st.readPosition++];
+    }
+    uint16_t word() {
+        uint16_t lo = byte();
+        return static_cast<uint16_t>(lo | (byte() << 8));
+    }
+    std::string text() {
+        bool ok = true;
+        std::string t = slotText(slot, word(), ok);
+        if (!ok) reportScriptError(e, kErrorKindScript, kMsgBadTextIndex);
+        return t;
+    }
+    bool condition() {
+        auto& st = e.interp;
+        if (st.readPosition >= st.recordEnd) return false;
+        ErrorSink sink = engineErrorSink(e);
+        ExpressionContext context{e.banks, st.random, sink};
+        EvaluationResult r = evaluateExpression(slot.code.data() + st.readPosition,
+                                                size_t(st.recordEnd - st.readPosition), EvaluationMode::Condition,
+                                                context);
+        st.readPosition += static_cast<int32_t>(r.length);
+        return r.value;
+    }
+};
+
+void calculation(Engine& e, ScriptSlot& slot) {
+    auto& st = e.interp;
+    ErrorSink sink = engineErrorSink(e);
+    ExpressionContext context{e.banks, st.random, sink};
+    EvaluationResult r = evaluateExpression(slot.code.data() + st.readPosition,
+                                            size_t(st.recordEnd - st.readPosition), EvaluationMode::Calculation,
+                                            context);
+    st.readPosition += static_cast<int32_t>(r.length);
+}
+
+void showSpeaker(Engine& e, ScriptSlot& slot, const std::string& name) {
+    int32_t colour = readColour(e, slot);
+    text::showSpeakerName(e, name, colour);
+    e.interp.currentSpeaker = name;
+}
+
+int32_t runKind(Engine& e, ScriptSlot& slot, uint8_t kind) {
+    InterpreterState& st = e.interp;
+    auto& d = e.dispatch;
+    Operands in{e, slot};
+    switch (kind) {
+    case kKindText: {
+        std::string line = text::expandNamePlaceholders(e, in.text());
+        if (d.gameMode == engine::kModeRoll) {
+            rollText(e, line);
+            return endFrame(e, slot);
+        }
+        st.currentText = line;
+        int32_t colour = readColour(e, slot);
+        if (e.quickButtons.skipMode) d.runOnCount = 1;
+        text::showMessageLine(e, line, colour);
+        return ordinaryEnd(e, slot);
+    }
+    case kKindComment:
+        in.word();
+        d.runOnCount = 1;   // comments cost no time
+        return ordinaryEnd(e, slot);
+    case kKindBlank:
+        if (d.gameMode == engine::kModeRoll) rollText(e, std::string());
+        return ordinaryEnd(e, slot);
+    case kKindPageEnd:
+        if (e.settings.textMode == 1 || e.settings.textMode == 2) text::startAutoCountdown(e, st.charactersSinceWait);
+        st.charactersSinceWait = 0;
+        d.waitState = engine::kWaitPageClick;
+        return endFrame(e, slot);
+    case kKindClickWait:
+        d.waitState = engine::kWaitClick;
+        text::startAutoCountdown(e, kAutoCountdownClickWait);
+        st.charactersSinceWait = 0;
+        return endFrame(e, slot);
+    case kKindCalculation: calculation(e, slot); return ordinaryEnd(e, slot);
+    case kKindLabel: in.byte(); return ordinaryEnd(e, slot);
+    case kKindBlockOpen: {
+        in.byte();
+        uint16_t end = in.word();
+        if (st.ifState == kIfSkipNext) {
+            jumpTo(st, end);   // past the block's "}"
+            st.ifState = kIfSkippedBlock;
+        } else {
+            ++st.nestingDepth;
+        }
+        mirrorDepths(e);
+        return ordinaryEnd(e, slot);
+    }
+    case kKindBlockClose: {
+        uint8_t type = in.byte();
+        uint16_t jump = in.word();
+        if (st.nestingDepth < 1) {
+            reportScriptError(e, kErrorKindScript, kMsgBlockNesting);
+            halt(e);
+            return endFrame(e, slot);
+        }
+        --st.nestingDepth;
+        if (type == kBlockLoop) jumpTo(st, jump);   // the LOOP record tests again
+        mirrorDepths(e);
+        return ordinaryEnd(e, slot);
+    }
+    case kKindOption: screens::jumpToChoiceBlockEnd(e); return ordinaryEnd(e, slot);
+    case kKindSpeakerSlot: {
+        uint8_t n = in.byte();
+        showSpeaker(e, slot, n < 4 ? e.settings.names[n] : std::string());
+        return ordinaryEnd(e, slot);
+    }
+    case kKindSpeakerName: showSpeaker(e, slot, text::expandNamePlaceholders(e, in.text())); return ordinaryEnd(e, slot);
+    case kKindFailedLine: in.word(); return ordinaryEnd(e, slot);
+    default: return ordinaryEnd(e, slot);
+    }
+}
+
+// Takes the top call frame back: the caller's script at its return position.
+int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
+    InterpreterState& st = e.interp;
+    auto& S = e.banks.S;
+    if (!st.subRunName.empty() || S[852] != 0) {
+        st.subRunName.clear();
+        S[852] = 0;
+        return kStepDone;
+    }
+    if (st.callDepth == 1 && S[1] == 2) {
+        screens::endReplay(e);
+        return endFrame(e, slot);
+    }
+    notBuilt(e, "clearSaveThumbnailName");
+    if (st.callDepth == 0) {
+        reportScriptError(e, kErrorKindScript, kMsgCannotReturn);
+        halt(e);
+        return endFrame(e, slot);
+    }
+    CallFrame frame = st.callStack[--st.callDepth];
+    st.nestingDepth = frame.depth;
+    mirrorDepths(e);
+    if (loadScript(e, frame.name, kScenarioSlot)) st.slots[kScenarioSlot].position = frame.position;
+    return kStepEndFrame;
+}
+
+void resetLayoutDefaults(Engine& e) { engine::rederiveLayoutValues(e); }
+
+int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateAtStart, bool& handled) {
+    InterpreterState& st = e.interp;
+    auto& S = e.banks.S;
+    Operands in{e, slot};
+    handled = true;
+    switch (opcode) {
+    case kOpIf: st.ifState = in.condition() ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
+    case kOpElse: st.ifState = ifStateAtStart == kIfSkippedBlock ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
+    case kOpLoop: {
+        // An empty condition (only the end token) always holds.
+        bool empty = st.readPosition < st.recordEnd && slot.code[st.readPosition] == kTokenEnd;
+        bool holds = empty ? (in.byte(), true) : in.condition();
+        st.ifState = holds ? kIfRun : kIfSkipNext;
+        return ordinaryEnd(e, slot);
+    }
+    case kOpGo: {
+        std::string name = in.text();
+        int32_t label = findLabel(slot, name);
+        if (label < 0) {
+            reportScriptError(e, kErrorKindScript, kMsgLabel + name);
+            return ordinaryEnd(e, slot);
+        }
+        jumpTo(st, slot.labels[label]);
+        st.nestingDepth = st.callDepth > 0 ? st.callStack[st.callDepth - 1].depth : 0;
+        mirrorDepths(e);
+        return ordinaryEnd(e, slot);
+    }
+    case kOpJump: {
+        uint8_t variant = in.byte();
+        std::string target = in.text();
+        if (S[1] == 2) {
+            screens::endReplay(e);
+            return endFrame(e, slot);
+        }
+        finishRecord(e, slot);
+        if (variant == 0) graphics::emptyPictureCache(e);
+        if (jumpToScript(e, target, false)) jumpTo(st, st.slots[kScenarioSlot].position);
+        resetLayoutDefaults(e);
+        return ordinaryEnd(e, st.slots[kScenarioSlot]);
+    }
+    case kOpCall: {
+        std::string target = in.text();
+        finishRecord(e, slot);
+        if (jumpToScript(e, target, true)) jumpTo(st, st.slots[kScenarioSlot].position);
+        resetLayoutDefaults(e);
+        return ordinaryEnd(e, st.slots[kScenarioSlot]);
+    }
+    case kOpEnd: finishRecord(e, slot); return returnFromCall(e, slot);
+    case kOpCall2: {
+        std::string target = in.text();
+        finishRecord(e, slot);
+        size_t colon = target.find(':');
+        std::string name = target.substr(0, colon);
+        st.subRunName = target;
+        if (!loadScript(e, name, kDefinitionSlot)) {
+            reportScriptError(e, kErrorKindScript, missingScriptParens(name));
+            st.subRunName.clear();
+            return kStepDone;
+        }
+        ScriptSlot& sub = st.slots[kDefinitionSlot];
+        if (colon != std::string::npos) {
+            int32_t label = findLabel(sub, target.substr(colon + 1));
+            sub.position = label >= 0 ? sub.labels[label] : 0;
+        }
+        S[852] = 1;
+        return kStepDone;
+    }
+    case kOpBreak: screens::jumpToChoiceBlockEnd(e); return ordinaryEnd(e, slot);
+    case kOpStop:
+        e.quickButtons.skipMode = false;
+        S[8] = 0;
+        return endFrame(e, slot);
+    case kOpVsync: e.dispatch.runOnCount = 0; return endFrame(e, slot);
+    case kOpGame:
+    case kOpMaintenance: return endFrame(e, slot);
+    case kOpReadFlag: {
+        uint8_t on = in.byte();
+        int32_t first = static_cast<int32_t>(in.word() | (uint32_t(in.word()) << 16));
+        int32_t last = static_cast<int32_t>(in.word() | (uint32_t(in.word()) << 16));
+        for (int64_t i = std::max(first, 0); i <= last && i < int64_t(kReadMarkBytes) * 8; ++i)
+            setReadMark(st, i, on != 0);
+        screens::writeSystemData(e);
+        return ordinaryEnd(e, slot);
+    }
+    default: handled = false; return kStepDone;
+    }
+}
+
+}  // namespace
+
+ErrorSink engineErrorSink(Engine& engine) { return ErrorSink{reportFromSink, &engine}; }
+
+void reportScriptError(Engine& e, int kind, const std::string& text, int line) {
+    const ScriptSlot& slot = e.interp.slots[e.banks.S[852] != 0 ? kDefinitionSlot : kScenarioSlot];
+    int shownLine = line == kNoLine ? slot.line : line;
+    char prefix[64];
+    std::string formatted;
+    switch (kind) {
+    case kErrorKindScript:
+        std::snprintf(prefix, sizeof prefix, ".S(%d): ", shownLine);
+        formatted = slot.name + prefix + text;
+        break;
+    case kErrorKindCompile:
+    case kErrorKindDefine:
+    case kErrorKindDebug:
+    case kErrorKindDebug + 1:
+        std::snprintf(prefix, sizeof prefix, "(%d):%s", shownLine,
+                      kind == kErrorKindCompile ? "(COMPILE) " : kind == kErrorKindDefine ? "(DEFINE) " : " ");
+        formatted = slot.name + prefix + text;
+        break;
+    default: formatted = text; break;
+    }
+    reportError(e.errors, kind, formatted);
+    debug::recordErrorLine(e, formatted);
+}
+
+const ScriptSlot& scenarioSlot(const Engine& engine) { return engine.interp.slots[kScenarioSlot]; }
+
+namespace {
+
+// Bit k of a mark table: byte k / 8, value 1 << (k mod 8); indices outside are ignored.
+template <size_t N>
+bool testBit(const std::array<uint8_t, N>& bits, int64_t i) {
+    return i >= 0 && i < int64_t(N) * 8 && (bits[i >> 3] >> (i & 7)) & 1;
+}
+
+template <size_t N>
+void setBit(std::array<uint8_t, N>& bits, int64_t i, bool on) {
+    if (i < 0 || i >= int64_t(N) * 8) return;
+    uint8_t bit = static_cast<uint8_t>(1u << (i & 7));
+    bits[i >> 3] = on ? (bits[i >> 3] | bit) : (bits[i >> 3] & ~bit);
+}
+
+}  // namespace
+
+bool testReadMark(const InterpreterState& st, int64_t i) { return testBit(st.readMarks, i); }
+void setReadMark(InterpreterState& st, int64_t i, bool on) { setBit(st.readMarks, i, on); }
+bool testSeenMark(const InterpreterState& st, int64_t i) { return testBit(st.seenMarks, i); }
+void setSeenMark(InterpreterState& st, int64_t i, bool on) { setBit(st.seenMarks, i, on); }
+
+bool loadScript(Engine& e, const std::string& name, int32_t slotIndex) {
+    if (slotIndex < 0 || slotIndex >= kSlotCount) return false;
+    std::string upper = data::upperCase(name);
+    std::vector<uint8_t> bytes;
+    int32_t readFlagBase = -1;
+    ScriptSlot loaded;
+    if (!data::readScriptEntry(e.archives, upper, bytes, readFlagBase) ||
+        !loadSlotFromImage(loaded, upper, bytes.data(), bytes.size())) {
+        reportScriptError(e, kErrorKindScript, kMsgScript + upper + kMsgMissing);
+        return false;
+    }
+    e.interp.slots[slotIndex] = std::move(loaded);
+    if (slotIndex == kScenarioSlot) {
+        e.interp.readFlagBase = readFlagBase;
+        std::string path;
+        for (int32_t i = 0; i < e.interp.callDepth; ++i) path += e.interp.callStack[i].name + "\x81\xa8";   // →
+        debug::recordSequenceLine(e, path + upper);
+    }
+    return true;
+}
+
+bool jumpToScript(Engine& e, const std::string& text, bool call) {
+    InterpreterState& st = e.interp;
+    std::string upper = data::upperCase(text);
+    size_t colon = upper.find(':');
+    std::string name = upper.substr(0, colon);
+    e.banks.S[15] = 0;
+    e.banks.S[20] = 0;
+    bool pushed = false;
+    if (call) {
+        if (st.callDepth >= kCallStackDepth) {
+            reportScriptError(e, kErrorKindScript, kMsgCallTooDeep);
+            return false;
+        }
+        const ScriptSlot& current = st.slots[kScenarioSlot];
+        st.callStack[st.callDepth++] = {current.name, current.position, st.nestingDepth};
+        pushed = true;
+    } else {
+        st.callDepth = 0;
+        st.nestingDepth = 0;
+    }
+    mirrorDepths(e);
+    if (!loadScript(e, name, kScenarioSlot)) {
+        if (pushed) --st.callDepth;
+        mirrorDepths(e);
+        reportScriptError(e, kErrorKindScript, missingScriptParens(name));
+        return false;
+    }
+    ScriptSlot& slot = st.slots[kScenarioSlot];
+    slot.position = 0;
+    if (colon != std::string::npos) {
+        int32_t label = findLabel(slot, upper.substr(colon + 1));
+        if (label >= 0)
+            slot.position = slot.labels[label];
+        else
+            reportScriptError(e, kErrorKindScript, kMsgLabel + upper.substr(colon + 1));
+    }
+    st.ifState = kIfRun;
+    e.dispatch.waitState = engine::kWaitNone;
+    return true;
+}
+
+bool jumpToLabel(Engine& e, const std::string& name) {
+    ScriptSlot& slot = e.interp.slots[kScenarioSlot];
+    int32_t label = findLabel(slot, name);
+    if (label < 0) {
+        reportScriptError(e, kErrorKindScript, kMsgLabel + name);
+        return false;
+    }
+    slot.position = slot.labels[label];
+    return true;
+}
+
+void seekToLine(Engine& e, int32_t line) {
+    ScriptSlot& slot = e.interp.slots[kScenarioSlot];
+    size_t pos = 0;
+    while (pos + 3 <= slot.code.size()) {
+        int32_t recordLine = slot.code[pos] | (slot.code[pos + 1] << 8);
+        if (recordLine >= line) break;
+        pos += 3 + slot.code[pos + 2];
+    }
+    slot.position = static_cast<int32_t>(std::min(pos, slot.code.size()));
+}
+
+void clearCallStack(Engine& e) {
+    e.interp.callDepth = 0;
+    e.interp.nestingDepth = 0;
+    mirrorDepths(e);
+}
+
+int32_t interpreterStep(Engine& e, int32_t slotIndex) {
+    InterpreterState& st = e.interp;
+    auto& S = e.banks.S;
+    if (stepHeld(e)) return kStepEndFrame;
+    if (S[852] != 0) slotIndex = kDefinitionSlot;
+    if (slotIndex < 0 || slotIndex >= kSlotCount) return kStepEndFrame;
+    ScriptSlot& slot = st.slots[slotIndex];
+    if (!slot.loaded) return kStepEndFrame;
+    int64_t pos = slot.position;
+    S[802] = static_cast<int32_t>(pos);
+    // A record must lie wholly inside the code; running off the end or into a
+    // damaged record stops the script instead of reading past it.
+    if (pos < 0 || pos + 3 > int64_t(slot.code.size()) || pos + 3 + slot.code[pos + 2] > int64_t(slot.code.size())) {
+        bool atEnd = pos >= int64_t(slot.code.size()) - 1;
+        reportScriptError(e, kErrorKindScript, atEnd ? kMsgRanOffEnd : kMsgDamagedRecord);
+        halt(e);
+        return kStepEndFrame;
+    }
+    slot.line = slot.code[pos] | (slot.code[pos + 1] << 8);
+    uint8_t length = slot.code[pos + 2];
+    st.readPosition = static_cast<int32_t>(pos + 3);
+    st.jumped = false;
+    st.recordEnd = static_cast<int32_t>(pos + 3 + length);
+    uint8_t kind = length > 0 ? slot.code[st.readPosition++] : kKindNothing;
+    if (st.ifState == kIfSkipNext && kind != kKindBlockOpen) {
+        st.ifState = kIfRun;
+        slot.position = st.recordEnd;
+        return kStepDone;
+    }
+    // The read position follows the operands; records whose operands are not all
+    // read still end after their last byte.
+    int32_t ifStateAtStart = st.ifState;
+    if (kind < kFirstOpcode) {
+        int32_t result = runKind(e, slot, kind);
+        return result;
+    }
+    bool handled = false;
+    int32_t result = runControl(e, slot, kind, ifStateAtStart, handled);
+    if (handled) return result;
+    return runCommand(e, slot, kind);
 }
 
 }  // namespace script

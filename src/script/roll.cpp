@@ -17,4 +17,8 @@ bool rollRunsWithScript(Engine& engine) {
     return false;
 }
 
+void rollText(Engine& engine, const std::string&) { notBuilt(engine, "rollText"); }
+
+void runRollCommand(Engine& engine, const Command& command) { notBuilt(engine, command.name); }
+
 }  // namespace script

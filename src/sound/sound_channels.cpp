@@ -43,4 +43,6 @@ void restoreSoundAfterPicture(Engine& engine) {
     notBuilt(engine, "restoreSoundAfterPicture");
 }
 
+void runSoundCommand(Engine& engine, const script::Command& command) { notBuilt(engine, command.name); }
+
 }  // namespace sound

@@ -2,6 +2,8 @@
 // Handlers not built yet record their call in the engine's pending-call list.
 #pragma once
 
+#include "script/command.h"
+
 #include <cstdint>
 
 struct Engine;
@@ -22,5 +24,8 @@ void stopMusic(Engine& engine);
 void stopLoopingEffects(Engine& engine);
 // Restores the sound stopped for the emergency picture.
 void restoreSoundAfterPicture(Engine& engine);
+
+// Carries out a scenario command of this unit.
+void runSoundCommand(Engine& engine, const script::Command& command);
 
 }  // namespace sound

@@ -1,6 +1,7 @@
 // State of the message window and the quick buttons that other units read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace text {
@@ -12,6 +13,7 @@ struct MessageWindowState {
     int32_t textTyping = 0;      // non-zero while text is still being typed out
     int32_t autoCountdown = 0;   // frames left before auto mode advances
     int32_t textSpeed = kDefaultTextSpeed;
+    std::array<uint32_t, 8> colours{};   // working copies of the text colours
 };
 
 struct QuickButtonState {

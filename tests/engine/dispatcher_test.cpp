@@ -1,4 +1,6 @@
 #include "engine_fixture.h"
+#include "engine/frame_loop.h"
+#include "test_support.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ TEST_F(Dispatcher, TimedWaitCountsDownBySixteenMsSteps) {
         ++frames;
     }
     EXPECT_EQ(frames, 7);   // 100, 84, ... 4, then 0
-    EXPECT_FALSE(called("interpreterStep"));   // no mode logic while waiting
+    EXPECT_FALSE(called("mangaUpdate"));   // no mode logic while waiting
     e().dispatch.waitTimer = 100;
     e().clock.framesToSkip = 2;
     perFrameStep(e());
@@ -116,7 +118,12 @@ TEST_F(Dispatcher, PressRouterPrecedence) {
     EXPECT_EQ(e().dispatch.waitState, kWaitClick);
 }
 
+// Records of one opcode byte each: 78 (GAME) ends the frame, 4 bytes a record.
+constexpr uint8_t kEndFrameOpcode = 78;
+constexpr int32_t kRecordBytes = 4;
+
 TEST_F(Dispatcher, InactiveWindowIgnoresInputButTheGameGoesOn) {
+    loadRecords(std::vector<std::vector<uint8_t>>(10, {kEndFrameOpcode}));
     e().kit.input.active = false;
     e().dispatch.waitState = kWaitNone;
     e().kit.input.buttons = kLeftButton;
@@ -125,19 +132,21 @@ TEST_F(Dispatcher, InactiveWindowIgnoresInputButTheGameGoesOn) {
     EXPECT_EQ(e().dispatch.buttonBits, 0);
     EXPECT_FALSE(e().quickButtons.skipMode);
     EXPECT_FALSE(called("systemMenuPress"));
-    EXPECT_TRUE(called("interpreterStep"));
+    EXPECT_EQ(scenarioPosition(), kRecordBytes);   // the script went on
 }
 
 TEST_F(Dispatcher, RunOnCountersBypassTheBudget) {
+    loadRecords(std::vector<std::vector<uint8_t>>(20, {kEndFrameOpcode}));
     e().dispatch.runOnCount = 3;
     frame();
-    EXPECT_EQ(calls("interpreterStep"), 4);
+    EXPECT_EQ(scenarioPosition(), 4 * kRecordBytes);
     EXPECT_EQ(e().dispatch.runOnCount, 0);
-    e().pendingCalls.clear();
     e().banks.S[29] = 2;
     frame();
-    EXPECT_EQ(calls("interpreterStep"), 3);
+    EXPECT_EQ(scenarioPosition(), 7 * kRecordBytes);
     EXPECT_EQ(e().banks.S[29], 0);
+    frame();
+    EXPECT_EQ(scenarioPosition(), 8 * kRecordBytes);
 }
 
 TEST_F(Dispatcher, WaitsForSilenceEndAtOnceWhenNothingPlays) {
@@ -160,11 +169,12 @@ TEST_F(Dispatcher, AutoModeAdvancesWhenTheCountdownRunsOut) {
 }
 
 TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
+    loadRecords(std::vector<std::vector<uint8_t>>(10, {kEndFrameOpcode}));
     e().quickButtons.skipMode = true;
     e().dispatch.waitState = kWaitPageClick;
     frame();
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
-    EXPECT_TRUE(called("interpreterStep"));
+    EXPECT_EQ(scenarioPosition(), kRecordBytes);
 }
 
 TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
@@ -172,13 +182,14 @@ TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
     e().dispatch.overlay = kOverlayBacklog;
     e().kit.input.droppedFiles = {"/tmp/first.S", "/some/where/ABC.txt"};
     frame();
-    EXPECT_EQ(e().interpreter.scriptName, "ABC");
+    // No archive holds ABC here: the jump is reported with the script's name.
+    ASSERT_FALSE(e().errors.errors.empty());
+    EXPECT_NE(e().errors.errors.back().text.find("(ABC)"), std::string::npos);
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_TRUE(called("closeChoice"));
     EXPECT_TRUE(called("closeBacklogScreen"));
-    EXPECT_TRUE(called("clearCallStack"));
     EXPECT_TRUE(e().kit.input.droppedFiles.empty());
-    EXPECT_FALSE(called("interpreterStep"));   // the drop took the frame
+    EXPECT_FALSE(called("mangaUpdate"));   // the drop took the frame
     EXPECT_EQ(e().banks.S[73], 150);           // layout values derived again
 }
 
@@ -243,6 +254,40 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "stopMusic", "stopLoopingEffects",
                           "removeObject", "clearFreeSprites", "startNewPage"})
         EXPECT_TRUE(called(h)) << h;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineFixture, LeavingFullScreenStoresThatTheNextStartIsFullScreen) {
+    testing_support::TempDir dir;
+    e().kit.settings.path = dir / "registry.ini";
+    e().settings.registryKey = "Game";
+    e().settings.registrySection = "Sec";
+    e().settings.screenMode = 1;
+    engine::shutdownEngine(e());
+    EXPECT_EQ(e().settings.screenMode, 0);   // switched back to the window first
+    EXPECT_EQ(kit::settingsReadInt(e().kit.settings, "Software\\Game\\Sec", "CFG_SCR", 0), 1);
+    EXPECT_TRUE(called("writeSystemData"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineFixture, NestedStepsPresentWithoutCountingTheFrame) {
+    int32_t presents = e().kit.presentCount;
+    e().kit.input.buttons = engine::kLeftButton;
+    e().dispatch.waitState = engine::kWaitClick;
+    EXPECT_EQ(engine::nestedFrameStep(e()), 0);
+    EXPECT_EQ(e().kit.presentCount, presents + 1);
+    EXPECT_EQ(e().clock.frameCounter, 0);
+    EXPECT_EQ(e().dispatch.waitState, engine::kWaitNone);   // input is routed in nested steps
+    // Measured against the frame start: one present (16 ms of fixed clock) has passed since.
+    EXPECT_EQ(engine::nestedPresentStep(e()), 1);
+    EXPECT_EQ(e().kit.presentCount, presents + 2);
+    EXPECT_EQ(e().clock.frameCounter, 0);
 }
 
 }  // namespace

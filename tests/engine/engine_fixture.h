@@ -8,6 +8,7 @@
 
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "script/compiled_script.h"
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -37,6 +38,24 @@ protected:
         kit::kitPresent(engine->kit);
         ++engine->clock.frameCounter;
     }
+    // Puts a script of the given record bodies into slot 0 (record i on line i).
+    void loadRecords(const std::vector<std::vector<uint8_t>>& bodies, const std::vector<std::string>& texts = {}) {
+        script::CompiledScript image;
+        image.texts = texts;
+        uint16_t line = 0;
+        for (const auto& body : bodies) {
+            image.code.push_back(static_cast<uint8_t>(line));
+            image.code.push_back(static_cast<uint8_t>(line >> 8));
+            image.code.push_back(static_cast<uint8_t>(body.size()));
+            image.code.insert(image.code.end(), body.begin(), body.end());
+            ++line;
+        }
+        image.code.push_back(0);
+        image.lineCount = line;
+        std::vector<uint8_t> bytes = script::writeCompiledScript(image);
+        ASSERT_TRUE(script::loadSlotFromImage(engine->interp.slots[0], "TEST", bytes.data(), bytes.size()));
+    }
+    int32_t scenarioPosition() const { return engine->interp.slots[0].position; }
     // Presses the buttons for one frame and releases them in the next.
     void click(int32_t bits = engine::kLeftButton) {
         engine->kit.input.buttons = bits;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_harness.h"
 #include "test_support.h"
 
 namespace {
@@ -15,15 +16,25 @@ using testing_support::runCommand;
 
 std::string orbe() { return std::string("ORBE_REGISTRY=/dev/null/none ") + shellQuote(ORBE_EXE); }
 
+// A game that idles: its first script waits frame after frame.
+harness::GameSources idleGame(const std::string& config) {
+    harness::GameSources game;
+    game.config = config;
+    game.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
+    return game;
+}
+
 TEST(OrbeRun, HeadlessRunEndsAfterTheGivenFrames) {
     testing_support::TempDir dir;
     std::string game = dir / "game";
-    ASSERT_TRUE(testing_support::buildConfig(game, "screen_size_preset = 2\nwindowCaption = \"テスト\"\n"));
+    ASSERT_EQ(harness::buildGame(game, idleGame("screen_size_preset = 2\nwindowCaption = \"テスト\"\n")), "");
     auto r = runCommand(orbe() + " --game " + shellQuote(game) + " --headless --fixed-clock --frames 30 --dump-state " +
                         shellQuote(dir / "out.json") + " --screenshot 3:" + shellQuote(dir / "f3.png") +
                         " --screenshot last:" + shellQuote(dir / "last.png"));
     ASSERT_EQ(r.status, 0) << r.output;
     auto j = nlohmann::json::parse(testing_support::readText(dir / "out.json"));
+    EXPECT_EQ(j["errors"].size(), 0u) << j["errors"].dump();
+    EXPECT_EQ(j["script"]["name"], "_START");
     EXPECT_EQ(j["frameCounter"], 30);
     EXPECT_EQ(j["gameMode"], 1);
     EXPECT_EQ(j["framesToSkip"], 0);
@@ -59,6 +70,7 @@ TEST(OrbeRun, BadOptionsAndInputLinesExitWithStatusTwo) {
         {"--screenshot 3", "--screenshot takes N:PATH"},
         {"--fixed-clock=0", "--fixed-clock takes a positive number"},
         {"--dump-state", "--dump-state needs a value"},
+        {"--script-key 12AB", "--script-key takes 28 hexadecimal digits"},
         {"--headless --input " + shellQuote(input), "line 2: unknown event \"press\""},
     };
     for (const Case& c : cases) {
@@ -88,7 +100,9 @@ TEST(OrbeRun, SecondWindowedCopyEndsAtOnce) {
 TEST(OrbeRun, InputScriptDrivesTheHeadlessRun) {
     testing_support::TempDir dir;
     std::string game = dir / "game";
-    ASSERT_TRUE(testing_support::buildConfig(game, "screen_size_preset = 1\n"));
+    harness::GameSources sources = idleGame("screen_size_preset = 1\n");
+    sources.scripts["START2"] = "!V7=42\n:IDLE\n@VSYNC\n@GO IDLE\n";
+    ASSERT_EQ(harness::buildGame(game, sources), "");
     std::string input = dir / "in.txt";
     std::FILE* f = std::fopen(input.c_str(), "w");
     std::fputs("2 keydown ctrl\n4 drop /x/START2.S\n", f);
@@ -99,7 +113,8 @@ TEST(OrbeRun, InputScriptDrivesTheHeadlessRun) {
     auto j = nlohmann::json::parse(testing_support::readText(dir / "out.json"));
     EXPECT_EQ(j["skipMode"], true);
     EXPECT_EQ(j["banks"]["S"][8], 1);
-    EXPECT_EQ(j["script"]["name"], "START2");
+    EXPECT_EQ(j["script"]["name"], "START2");   // the dropped file's name
+    EXPECT_EQ(j["banks"]["V"][7], 42);
 }
 
 }  // namespace

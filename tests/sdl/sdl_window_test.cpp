@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
 #include "kit/png_io.h"
+#include "game_harness.h"
 #include "test_support.h"
 
 namespace {
@@ -16,8 +17,10 @@ namespace {
 TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     testing_support::TempDir dir;
     std::string game = dir / "game";
-    ASSERT_TRUE(testing_support::buildConfig(game, "screen_size_preset = 1\nwindowCaption = \"窓のテスト\"\n"
-                                                   "windowSizeMode = 1\n"));
+    harness::GameSources sources;
+    sources.config = "screen_size_preset = 1\nwindowCaption = \"窓のテスト\"\nwindowSizeMode = 1\n";
+    sources.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
+    ASSERT_EQ(harness::buildGame(game, sources), "");
     auto oldDir = std::filesystem::current_path();
     std::filesystem::current_path(game);
     auto e = std::make_unique<Engine>();

@@ -1,0 +1,2 @@
+;; Macros of the demo game: "#NAME<tab>value" lines from the second line on.
+#WAIT_SHORT	@SLEEP 500

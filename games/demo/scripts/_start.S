@@ -1,0 +1,12 @@
+;; The demo game starts here.
+!S1=1
+@TITLE ORBE デモ
+@BG BG_SKY,0
+@WIN_OPEN 0
+>ナレーション
+ORBEのデモへようこそ。
+\
+@CALL SCENE1
+:IDLE
+@VSYNC
+@GO IDLE

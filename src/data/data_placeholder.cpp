@@ -1,1 +1,0 @@
-// Archive, loader and definition-line code lives beside this file.

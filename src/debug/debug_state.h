@@ -1,0 +1,18 @@
+// The logs kept for authors and testers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace debug {
+
+struct DebugLogs {
+    bool errorLogOn = false;       // OB_LOG_ERR
+    bool sequenceLogOn = false;    // OB_LOG_SEQ
+    std::vector<std::string> errorLines;      // CP932
+    std::vector<std::string> sequenceLines;   // CP932: the chain of scripts entered
+    bool startupLogOn = false;     // INIT_LOG or OB_LOG_INIT
+    std::vector<std::string> startupLines;
+};
+
+}  // namespace debug

@@ -1,0 +1,325 @@
+#include "script/command_table.h"
+
+#include <string>
+
+#include "script/compiled_script.h"
+#include "script/cp932_text.h"
+#include "script/expression_compiler.h"
+#include "script/script_messages.h"
+
+namespace script {
+namespace {
+
+using F = OperandForm;
+
+constexpr CommandEntry kCommands[] = {
+    {"BG ", kOpBg, F::Background, -1},
+    {"GRA ", kOpBg, F::Background, -1},
+    {"BGKEEP ", kOpBgKeep, F::Background, -1},
+    {"SPR", kOpSpr, F::Sprites, -1},
+    {"CLRS", kOpClearSprites, F::Transition1, -1},
+    {"CLRB", kOpClearSprites, F::Transition1, -1},
+    {"CV ", kOpVoice, F::TextAll, -1},
+    {"SE ", kOpSe, F::TextP0, -1},
+    {"SELOOP", kOpSeLoop, F::TextP0ByteP1, -1},
+    {"SEOFF", kOpSeOff, F::ByteP0, -1},
+    {"XFADE ", kOpXfade, F::None, -1},
+    {"MUSIC ", kOpMusic, F::WordP0, -1},
+    {"JMP ", kOpJump, F::LeadByteTextAll, 0},
+    {"CHAIN ", kOpJump, F::LeadByteTextAll, 1},
+    {"CALL ", kOpCall, F::TextAll, -1},
+    {"GO ", kOpGo, F::TextAll, -1},
+    {"IF ", kOpIf, F::Condition, -1},
+    {"ELSE", kOpElse, F::None, -1},
+    {"END", kOpEnd, F::None, -1},
+    {"RETURN", kOpEnd, F::None, -1},
+    {"STOP", kOpStop, F::None, -1},
+    {"SHAKE ", kOpShake, F::Shake, -1},
+    {"WIN_OPEN", kOpWinOpen, F::WordP0, -1},
+    {"WIN_CLOSE", kOpWinClose, F::WordP0, -1},
+    {"SLEEP ", kOpSleep, F::WordP0, -1},
+    {"UNTIL", kOpUntil, F::Until, -1},
+    {"GAMEINIT", kOpGameInit, F::None, -1},
+    {"LOOP", kOpLoop, F::Loop, -1},
+    {"BRING ", kOpBring, F::Bring, -1},
+    {"TITLE ", kOpTitle, F::TextAll, -1},
+    {"SAVECTRL ", kOpSaveCtrl, F::ByteP0, -1},
+    {"MASK", kOpMask, F::TextAll, -1},
+    {"MAP", kOpMap, F::TextAll, -1},
+    {"DBG_MODE", kOpDebugMode, F::ByteP0, -1},
+    {"GAMECLR", kOpGameClear, F::None, -1},
+    {"EXITGAME", kOpExitGame, F::None, -1},
+    {"LOAD", kOpLoad, F::ByteP0, -1},
+    {"CJMP", kOpComputedJump, F::BlockForm, -1},
+    {"SETNAME", kOpSetName, F::SetName, -1},
+    {"CONFIG", kOpConfig, F::None, -1},
+    {"VIEWER ", kOpViewer, F::ByteP0, -1},
+    {"OVR ", kOpOverlay, F::Overlay, -1},
+    {"WATCH ", kOpWatch, F::Watch, -1},
+    {"OBJ_SET ", kOpObjSet, F::ObjSet, -1},
+    {"OBJ_DEL ", kOpObjDel, F::ByteP0Negative255, -1},
+    {"OBJ_IN ", kOpObjMove, F::ObjMove, 0},
+    {"OBJ_OUT ", kOpObjMove, F::ObjMove, 1},
+    {"OBJ_MOV ", kOpObjMove, F::ObjMove, 2},
+    {"ANIM ", kOpAnim, F::TextAll, -1},
+    {"MAINTENANCE", kOpMaintenance, F::ByteAll, -1},
+    {"BREAK", kOpBreak, F::None, -1},
+    {"MAKE_MASK ", kOpMakeMask, F::ByteAll, -1},
+    {"TW_SET", kOpTwSet, F::ByteAll, -1},
+    {"WEB ", kOpWeb, F::Web, -1},
+    {"FACE", kOpFace, F::Face, -1},
+    {"VSYNC", kOpVsync, F::None, -1},
+    {"OBJ ", kOpObj, F::Obj, -1},
+    {"SPECIAL", kOpSpecial, F::ByteP0, -1},
+    {"SCROLL ", kOpScroll, F::Scroll, -1},
+    {"ROLLMODE ", kOpRollMode, F::RollMode, -1},
+    {"GRA_ENTRY ", kOpGraEntry, F::TextAll, -1},
+    {"GAME", kOpGame, F::None, -1},
+    {"UPDATE", kOpUpdate, F::Transition0, -1},
+    {"IN_SPR ", kOpInSpr, F::SpriteMove, -1},
+    {"OUT_SPR ", kOpOutSpr, F::SpriteMove, -1},
+    {"MOV_SPR", kOpMovSpr, F::SpriteMove, -1},
+    {"CLICK", kOpClick, F::None, -1},
+    {"CLS", kOpCls, F::None, -1},
+    {"POS_SPR ", kOpPosSpr, F::PosSpr, -1},
+    {"MFADE", kOpMaskFade, F::MaskFade, -1},
+    {"CHAR", kOpChar, F::Char, -1},
+    {"DEL_CHAR", kOpDelChar, F::ByteP0Negative255, -1},
+    {"MEMCLR", kOpMemClear, F::None, -1},
+    {"MULTI ", kOpMulti, F::TextP0, -1},
+    {"CHG_TW ", kOpChangeWindow, F::ChangeWindow, -1},
+    {"TW_MODE", kOpTwMode, F::ByteAll, -1},
+    {"TRANS_SPR", kOpTransSpr, F::TwoBytes, -1},
+    {"ZOOM_SPR", kOpZoomSpr, F::ZoomSpr, -1},
+    {"DICT", kOpDict, F::WordP0, -1},
+    {"SAVE_THMB", kOpSaveThumb, F::TextAll, -1},
+    {"LPSEFO", kOpLoopSeFadeOut, F::LoopSeFadeOut, -1},
+    {"BGZOOM", kOpBgZoom, F::BgZoom, -1},
+    {"LPSEFI", kOpLoopSeFadeIn, F::LoopSeFadeIn, -1},
+    {"LPSEXF", kOpLoopSeCross, F::LoopSeCross, -1},
+    {"READFLAG", kOpReadFlag, F::ReadFlag, -1},
+    {"SEENFLAG", kOpSeenFlag, F::SeenFlag, -1},
+    {"SET_SPR", kOpSetSpr, F::SetSpr, -1},
+    {"BG_ANIM", kOpBgAnim, F::BgAnim, -1},
+    {"BGCV", kOpBgVoice, F::TextAll, -1},
+    {"EXIT_KAISO", kOpExitKaiso, F::None, -1},
+    {"CALL2 ", kOpCall2, F::TextAll, -1},
+    {"MANPU ", kOpManpu, F::TextP0ByteP1, -1},
+    {"SELTREE", kOpSelTree, F::TextAll, -1},
+    {"FLAGSET ", kOpFlagSet, F::FlagSet, -1},
+    {"FLAGSET2 ", kOpFlagSet2, F::FlagSet2, -1},
+    {"FULLOPEN", kOpFullOpen, F::None, -1},
+};
+
+constexpr int kSpriteFields = 6;        // SPR: p0..p5
+constexpr int kBringFields = 4;         // BRING: p0..p3
+constexpr int kObjFields = 6;           // OBJ: object number and five values
+constexpr int kObjMinimumFields = 3;
+constexpr int kSetSprFields = 5;
+constexpr int kChangeWindowWords = 10;  // CHG_TW: p1..p10
+constexpr int kEmptyLayoutValue = 0x7FFF;  // SET_SPR: leave this entry unchanged
+constexpr int kRollDefaultSpeed = 40;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct Writer {
+    std::string_view p;   // parameter text
+    ByteWriter& body;
+    TextTable& texts;
+    const ErrorSink& errors;
+    int line;
+
+    std::string_view at(int n) const { return field(p, n); }
+    bool exists(int n) const {
+        bool found = false;
+        field(p, n, &found);
+        return found;
+    }
+    int32_t number(int n) const { return parseNumber(at(n)); }
+    int32_t numberOr(int n, int32_t fallback) const { return at(n).empty() ? fallback : number(n); }
+    void b(int32_t v) { putByte(body, int(v & 0xFF)); }
+    void w(int32_t v) { putWord(body, int(v & 0xFFFF)); }
+    void d(int32_t v) { putDword(body, v); }
+    void t(int n, int32_t fallback) { b(transitionCode(numberOr(n, fallback))); }
+    void s(std::string_view text) { putWord(body, textOperand(texts, text, errors, line)); }
+    void sField(int n) { s(at(n)); }
+};
+
+void writeSprites(Writer& out) {
+    int32_t transition = 1;
+    std::string_view names[kSpriteFields];
+    int count = 0;
+    for (int i = 0; i < kSpriteFields && out.exists(i); ++i) {
+        std::string_view f = out.at(i);
+        if (!f.empty() && isDigit(f[0])) transition = parseNumber(f);
+        else names[count++] = f;
+    }
+    out.b(transitionCode(transition));
+    out.b(count);
+    for (int i = 0; i < count; ++i) out.s(names[i]);
+}
+
+void writeBring(Writer& out) {
+    int mode = 1;
+    int32_t values[kBringFields];
+    int count = 0;
+    for (int i = 0; i < kBringFields && out.exists(i); ++i) {
+        std::string_view f = out.at(i);
+        if (f == "FAST") mode = 0;
+        else if (f == "SLOW") mode = 2;
+        else values[count++] = parseNumber(f);
+    }
+    out.b(mode);
+    out.b(count);
+    for (int i = 0; i < count; ++i) out.b(values[i]);
+}
+
+void writeObj(Writer& out) {
+    int count = 0;
+    while (count < kObjFields && out.exists(count)) ++count;
+    if (count < kObjMinimumFields) count = kObjMinimumFields;
+    out.b(count);
+    for (int i = 0; i < count; ++i) out.w(variableOperandCode(out.at(i)));
+}
+
+void writeSetSpr(Writer& out) {
+    std::string_view rest = out.p;
+    int kind = 0;
+    char letter = rest.empty() ? '\0' : rest[0];
+    if (letter == 'X' || letter == 'Y' || letter == 'A') {
+        kind = letter == 'X' ? 0 : letter == 'Y' ? 1 : 2;
+        rest.remove_prefix(1);
+        if (!rest.empty() && (rest[0] == ',' || rest[0] == ':')) rest.remove_prefix(1);
+    } else if (letter == 'R') {
+        out.b(3);
+        return;
+    }
+    out.b(kind);
+    int count = 0;
+    bool found = false;
+    while (count < kSetSprFields && (field(rest, count, &found), found)) ++count;
+    out.b(count);
+    for (int i = 0; i < count; ++i) {
+        std::string_view f = field(rest, i);
+        out.w(f.empty() ? kEmptyLayoutValue : parseNumber(f));
+    }
+}
+
+int bankByte(std::string_view p0) {
+    char c = p0.empty() ? '\0' : p0[0];
+    return c == 'F' ? 1 : c == 'V' ? 2 : c == 'S' ? 3 : 0;  // "E" and anything else: 0
+}
+
+void writeFlagSet2(Writer& out) {
+    out.b(bankByte(out.at(0)));
+    int count = 0;
+    while (count <= kMaxBodyLength / 2 && !out.at(2 + count).empty()) ++count;  // more cannot fit a record
+    out.b(count);
+    out.w(out.number(1));
+    for (int i = 0; i < count; ++i) out.w(out.number(2 + i));
+}
+
+void writeOperands(const CommandEntry& command, Writer& out, const OperandInput& input) {
+    if (command.lead >= 0) out.b(command.lead);
+    switch (command.form) {
+        case F::Background: case F::Overlay: out.t(1, 1); out.sField(0); break;
+        case F::Sprites: writeSprites(out); break;
+        case F::Transition1: out.t(0, 1); break;
+        case F::Transition0: out.t(0, 0); break;
+        case F::TextAll: case F::LeadByteTextAll: out.s(out.p); break;
+        case F::TextP0: out.sField(0); break;
+        case F::TextP0ByteP1: out.sField(0); out.b(out.number(1)); break;
+        case F::ByteP0: out.b(out.number(0)); break;
+        case F::WordP0: out.w(out.number(0)); break;
+        case F::Shake: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); break;
+        case F::Until: out.b(out.at(0) == "CV" ? 1 : out.at(0) == "SE" ? 2 : 0); break;
+        case F::Bring: writeBring(out); break;
+        case F::SetName: {
+            std::string_view name = out.at(0);
+            out.w(name.empty() ? kNoText : addNewText(out.texts, name, out.errors, out.line));
+            out.b(out.number(1));
+            break;
+        }
+        case F::Watch:
+            if (out.p == "ON") out.b(255);
+            else if (out.p == "OFF") out.b(254);
+            else { out.b(out.number(0)); out.w(variableOperandCode(out.at(1))); }
+            break;
+        case F::ObjSet:
+            out.b(out.number(0)); out.sField(1); out.w(out.number(2)); out.w(out.number(3)); out.b(out.number(4));
+            break;
+        case F::ByteP0Negative255: out.b(out.number(0) < 0 ? 255 : out.number(0)); break;
+        case F::ObjMove: out.b(out.number(0)); for (int i = 1; i <= 4; ++i) out.w(out.number(i)); break;
+        case F::ByteAll: out.b(parseNumber(out.p)); break;
+        case F::Web: out.s(input.asWritten); break;
+        case F::Face: {
+            std::string_view p1 = out.at(1);
+            out.b(!p1.empty() && isDigit(p1[0]) ? parseNumber(p1) : 1);
+            out.sField(0);
+            break;
+        }
+        case F::Obj: writeObj(out); break;
+        case F::Scroll: out.sField(0); out.b(out.number(1)); out.b(out.numberOr(2, 1)); break;
+        case F::RollMode: {
+            int32_t speed = out.number(3);
+            out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.b(speed == 0 ? kRollDefaultSpeed : speed);
+            break;
+        }
+        case F::SpriteMove: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3)); break;
+        case F::PosSpr: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3)); break;
+        case F::MaskFade: out.w(out.number(0)); out.sField(1); break;
+        case F::Char: out.b(out.number(0)); out.sField(1); out.w(out.number(2)); out.w(out.number(3)); break;
+        case F::ChangeWindow: out.sField(0); for (int i = 1; i <= kChangeWindowWords; ++i) out.w(out.number(i)); break;
+        case F::TwoBytes: out.b(out.number(0)); out.b(out.number(1)); break;
+        case F::ZoomSpr: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); break;
+        case F::LoopSeFadeOut: out.w(out.number(0)); out.b(out.number(1)); break;
+        case F::BgZoom: for (int i = 0; i < 4; ++i) out.w(out.number(i)); break;
+        case F::LoopSeFadeIn: out.sField(0); out.w(out.number(1)); out.b(out.number(2)); break;
+        case F::LoopSeCross: out.sField(0); out.w(out.number(1)); break;
+        case F::ReadFlag: out.b(out.number(0)); out.d(out.number(1)); out.d(out.number(2)); break;
+        case F::SeenFlag: out.b(out.number(0)); out.sField(1); out.sField(2); break;
+        case F::SetSpr: writeSetSpr(out); break;
+        case F::BgAnim: {
+            std::string_view p0 = out.at(0);
+            bool bang = !out.p.empty() && out.p[0] == '!';
+            if (!p0.empty() && p0[0] == '!') p0.remove_prefix(1);
+            out.s(p0);
+            out.t(1, 1);
+            out.b(bang ? 0 : 1);
+            break;
+        }
+        case F::FlagSet:
+            out.b(bankByte(out.at(0))); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3));
+            break;
+        case F::FlagSet2: writeFlagSet2(out); break;
+        case F::None: case F::Condition: case F::Loop: case F::BlockForm: break;
+    }
+}
+
+}  // namespace
+
+const CommandEntry* findCommand(std::string_view upperText) {
+    for (const CommandEntry& entry : kCommands)
+        if (startsWith(upperText, entry.name)) return &entry;
+    return nullptr;
+}
+
+uint8_t transitionCode(int32_t n) {
+    if (n <= 128) return uint8_t(n & 0xFF);
+    int32_t code = 127 + n / 100;
+    return uint8_t(code > 255 ? 255 : code);
+}
+
+bool writeCommandOperands(const CommandEntry& command, const OperandInput& input, ByteWriter& body,
+                          TextTable& texts, const ErrorSink& errors, int line) {
+    if (command.form == F::Background && field(input.parameters, 0).empty()) {
+        reportError(errors, kErrorKindCompile, line, kMsgBadParameter);
+        return false;
+    }
+    putByte(body, command.opcode);
+    Writer out{input.parameters, body, texts, errors, line};
+    writeOperands(command, out, input);
+    return true;
+}
+
+}  // namespace script

@@ -1,0 +1,118 @@
+// The compiled script image (`CompiledScript`): the byte layout shared by the
+// compiler, orbe-tool (pack reads the line count) and the engine's loader and
+// interpreter. Little-endian throughout.
+//
+//   offset 0  u32  size of everything after the header: code length
+//                  + 2 x label count + every text and label name plus its NUL
+//   offset 4  u32  code length (records, then one 0 byte)
+//   offset 8  u16  number of texts
+//   offset 10 u16  number of labels
+//   offset 12 u16  number of source lines (the archive's read-flag base adds these up)
+//   offset 14 u16  0
+//   offset 16      code area; then u16 label offsets; then the NUL-terminated
+//                  texts in index order; then the NUL-terminated label names.
+//
+// A record in the code area: u16 source line (0-based), u8 body length, body.
+// The body starts with a record kind (0..14) or a command opcode (16 and up).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace script {
+
+constexpr int kHeaderSize = 16;
+constexpr int kRecordHeaderSize = 3;     // line (2) and body length (1)
+constexpr int kMaxBodyLength = 255;      // the length is one byte
+constexpr int kCodeBufferSize = 60000;   // the compiler builds the code area in this buffer
+constexpr int kMaxLabels = 256;          // label numbers are one byte
+constexpr int kMaxTexts = 0xFFFF;        // text indices are 16 bits and 0xFFFF means none
+constexpr uint16_t kNoText = 0xFFFF;
+constexpr uint16_t kNoVariable = 0xFFFF; // an empty variable-or-number operand
+
+// Record kinds below the first opcode.
+enum RecordKind : uint8_t {
+    kKindNothing = 0,       // automatic no-op after a text line (text modes 1 and 2)
+    kKindText = 1,          // s: message text
+    kKindComment = 2,       // s: comment or macro line kept as text
+    kKindBlank = 3,
+    kKindPageEnd = 4,       // wait for a click, then a new page
+    kKindClickWait = 5,     // wait for a click on the same page
+    kKindCalculation = 6,   // e
+    kKindLabel = 7,         // b: label number
+    kKindBlockOpen = 8,     // b type, w end position
+    kKindBlockClose = 9,    // b type, w jump position
+    kKindOption = 10,       // s option text, e condition
+    kKindSpeakerSlot = 12,  // b: player-name slot 0..3
+    kKindSpeakerName = 13,  // s: name
+    kKindFailedLine = 14,   // s: the line that did not compile
+};
+
+// Block types written with "{" and "}".
+enum BlockType : uint8_t { kBlockForm = 0, kBlockIf = 1, kBlockLoop = 2 };
+
+// Command opcodes (operands in command_table.cpp).
+enum Opcode : uint8_t {
+    kOpBg = 16, kOpBgKeep = 17, kOpSpr = 18, kOpClearSprites = 19, kOpVoice = 20,
+    kOpSe = 21, kOpSeLoop = 22, kOpSeOff = 23, kOpXfade = 24, kOpMusic = 25,
+    kOpJump = 26, kOpCall = 27, kOpGo = 28, kOpIf = 29, kOpElse = 30, kOpEnd = 31,
+    kOpStop = 32, kOpSelect = 33, kOpClickMap = 34, kOpShake = 35, kOpWinOpen = 36,
+    kOpWinClose = 37, kOpSleep = 38, kOpUntil = 39, kOpGameInit = 40, kOpLoop = 41,
+    kOpSwitch = 42, kOpBring = 43, kOpTitle = 44, kOpSaveCtrl = 45, kOpMask = 46,
+    kOpMap = 47, kOpDebugMode = 48, kOpGameClear = 49, kOpExitGame = 50, kOpLoad = 51,
+    kOpComputedJump = 52, kOpSetName = 53, kOpConfig = 54, kOpViewer = 55, kOpOverlay = 56,
+    kOpWatch = 57, kOpObjSet = 59, kOpObjDel = 60, kOpObjMove = 61, kOpAnim = 65,
+    kOpMaintenance = 66, kOpBreak = 67, kOpMakeMask = 68, kOpTwSet = 69, kOpWeb = 70,
+    kOpFace = 71, kOpVsync = 72, kOpObj = 73, kOpSpecial = 74, kOpScroll = 75,
+    kOpRollMode = 76, kOpGraEntry = 77, kOpGame = 78, kOpUpdate = 79, kOpInSpr = 80,
+    kOpOutSpr = 81, kOpMovSpr = 82, kOpClick = 83, kOpCls = 84, kOpPosSpr = 85,
+    kOpMaskFade = 86, kOpChar = 87, kOpDelChar = 88, kOpMemClear = 89, kOpMulti = 90,
+    kOpChangeWindow = 91, kOpTwMode = 92, kOpTransSpr = 93, kOpZoomSpr = 94, kOpDict = 95,
+    kOpSaveThumb = 96, kOpLoopSeFadeOut = 97, kOpBgZoom = 99, kOpLoopSeFadeIn = 100,
+    kOpLoopSeCross = 101, kOpReadFlag = 102, kOpSeenFlag = 103, kOpSetSpr = 104,
+    kOpBgAnim = 105, kOpBgVoice = 106, kOpExitKaiso = 107, kOpCall2 = 108, kOpManpu = 109,
+    kOpSelTree = 110, kOpFlagSet = 111, kOpFlagSet2 = 112, kOpFullOpen = 113,
+};
+
+// Expression token code. A byte below kTokenNumber8 starts a variable
+// reference (code = high byte x 256 + low byte).
+enum ExpressionToken : uint8_t {
+    kTokenNumber8 = 0xEB,    // + 1 byte
+    kTokenNumber16 = 0xEC,   // + 2 bytes little-endian, signed
+    kTokenNumber32 = 0xED,   // + 4 bytes little-endian, signed
+    kTokenAdd = 0xEE, kTokenSubtract = 0xEF, kTokenMultiply = 0xF0, kTokenDivide = 0xF1,
+    kTokenRemainder = 0xF4,
+    kTokenEqual = 0xF5, kTokenNotEqual = 0xF6, kTokenGreater = 0xF7, kTokenGreaterEqual = 0xF8,
+    kTokenLess = 0xF9, kTokenLessEqual = 0xFA,
+    kTokenAnd = 0xFB, kTokenOr = 0xFC,
+    kTokenOpenBracket = 0xFD, kTokenCloseBracket = 0xFE,
+    kTokenEnd = 0xFF,
+};
+
+// The parts of a compiled image.
+struct CompiledScript {
+    std::vector<uint8_t> code;             // records and the closing 0 byte
+    std::vector<uint16_t> labelOffsets;    // at most kMaxLabels
+    std::vector<std::string> texts;        // at most kMaxTexts
+    std::vector<std::string> labelNames;   // one per label
+    uint16_t lineCount = 0;
+};
+
+struct CompiledScriptHeader {
+    uint32_t totalSize = 0;
+    uint32_t codeLength = 0;
+    uint16_t textCount = 0;
+    uint16_t labelCount = 0;
+    uint16_t lineCount = 0;
+};
+
+// Reads the 16-byte header; false when fewer bytes are given.
+bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header);
+// Serialises an image. Label names beyond the offsets table (or the reverse) are not written.
+std::vector<uint8_t> writeCompiledScript(const CompiledScript& script);
+// Parses an image with every count and offset checked against size; false on damage.
+bool readCompiledScript(const uint8_t* data, size_t size, CompiledScript& script);
+
+}  // namespace script

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/byte_order.h"
+#include "data/picture_codec.h"
+#include "data/picture_format.h"
+#include "sample_pictures.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A compressed picture entry around the given stream.
+Bytes entry(uint8_t flags, int width, int height, const Bytes& stream, uint32_t lzLength = 0, int depth = 4) {
+    Bytes out(data::kPictureHeaderSize, 0);
+    out[data::kPictureFlagsOffset] = flags;
+    out[data::kPictureBytesPerPixelOffset] = uint8_t(depth);
+    data::writeU32(out.data() + data::kPictureDataLengthOffset, uint32_t(stream.size()));
+    data::writeU32(out.data() + data::kPictureLzLengthOffset, lzLength);
+    data::writeU16(out.data() + data::kPictureWidthOffset, uint16_t(width));
+    data::writeU16(out.data() + data::kPictureHeightOffset, uint16_t(height));
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+Bytes pixelBytes(const kit::Image& image) {
+    Bytes out(image.pixels.size() * 4);
+    std::memcpy(out.data(), image.pixels.data(), out.size());
+    return out;
+}
+
+TEST(PictureDecoder, DistanceOneLengthEighteenRepeatsTheLastByte) {
+    // literal 'A', then the two-byte form with distance 1 and length 18
+    Bytes stream = {0x40, 'A', 0x80, 0x0F};
+    Bytes out;
+    ASSERT_TRUE(data::decodeLzStage(stream.data(), stream.size(), 19, out));
+    EXPECT_EQ(out, Bytes(19, 'A'));
+}
+
+TEST(PictureDecoder, ControlByteFFReadsEightBackReferences) {
+    Bytes stream = {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0xFF};
+    // eight one-byte back-references of distance 8, length 2
+    for (int i = 0; i < 8; ++i) stream.push_back(uint8_t((7 << 2) | 0));
+    Bytes out;
+    ASSERT_TRUE(data::decodeLzStage(stream.data(), stream.size(), 24, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "ABCDEFGHABCDEFGHABCDEFGH");
+}
+
+TEST(PictureDecoder, LongBackReferenceLengthsAndLiteralRuns) {
+    // 9 literals as a run, then distance 9 with c = 0xFD (256 bytes), 0xFE (1024) and c = 7 (10).
+    Bytes stream = {0xF0, 0x03, '1', '2', '3', '4', '5', '6', '7', '8', '9', 0xC0, 8, 0xFD, 0xC0, 8, 0xFE, 0xC0, 8, 7};
+    Bytes out;
+    ASSERT_TRUE(data::decodeLzStage(stream.data(), stream.size(), 9 + 256 + 1024 + 10, out));
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], '1' + i % 9) << i;
+    // 0xFF is 4096 bytes; a reference that passes the end is cut there.
+    Bytes four = {0x40, 'z', 0xC0, 0, 0xFF};
+    ASSERT_TRUE(data::decodeLzStage(four.data(), four.size(), 100, out));
+    EXPECT_EQ(out, Bytes(100, 'z'));
+}
+
+TEST(PictureDecoder, RunLengthRunIsCutToWholeUnitsThatFit) {
+    // three 4-byte units would give 12 bytes of 10: two fit; then a 2-byte literal run
+    Bytes stream = {0x80 | (3 << 5), 2, 1, 2, 3, 4, 0x01, 9, 9};
+    Bytes out;
+    ASSERT_TRUE(data::decodeRunLengthStage(stream.data(), stream.size(), 10, out));
+    EXPECT_EQ(out, (Bytes{1, 2, 3, 4, 1, 2, 3, 4, 9, 9}));
+    // count 8192 of one byte
+    Bytes big = {0x80 | 0x1F, 0xFF, 7};
+    ASSERT_TRUE(data::decodeRunLengthStage(big.data(), big.size(), 8192, out));
+    EXPECT_EQ(out, Bytes(8192, 7));
+}
+
+TEST(PictureDecoder, DeltaStageAddsThePreviousByteOfEachLane) {
+    Bytes stream = {0x00, 0x10, 0x20, 0x30, 0x40, 0x01, 0x01, 0x01, 0x01};
+    kit::Image image;
+    ASSERT_TRUE(data::decodePicture(entry(data::kPictureDelta, 2, 1, stream).data(),
+                                    entry(data::kPictureDelta, 2, 1, stream).size(), image));
+    EXPECT_EQ(pixelBytes(image), (Bytes{0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41}));
+}
+
+TEST(PictureDecoder, AllStagesTogether) {
+    // LZ gives the run-length stream, which gives 4 pixels of deltas.
+    Bytes runs = {0x80 | (3 << 5), 3, 5, 6, 7, 8};   // 4 x (5 6 7 8)
+    Bytes stream = {0x00};
+    stream.insert(stream.end(), runs.begin(), runs.end());
+    Bytes file = entry(data::kPictureRunLength | data::kPictureDelta, 2, 2, stream, uint32_t(runs.size()));
+    kit::Image image;
+    ASSERT_TRUE(data::decodePicture(file.data(), file.size(), image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x08070605, 0x100E0C0A, 0x1815120F, 0x201C1814}));
+}
+
+struct BadCase {
+    const char* what;
+    Bytes bytes;
+};
+
+TEST(PictureDecoder, RefusesMalformedEntries) {
+    Bytes literals = {0x00, 1, 2, 3, 4, 5, 6, 7, 8};
+    Bytes shortHeader = entry(0, 2, 1, literals);
+    shortHeader.resize(15);
+    Bytes dataCut = entry(0, 2, 1, literals);
+    dataCut.pop_back();   // header promises one byte more than there is
+    Bytes negativeLength = entry(0, 2, 1, literals);
+    data::writeU32(negativeLength.data() + data::kPictureDataLengthOffset, 0x80000000u);
+    const BadCase cases[] = {
+        {"empty", {}},
+        {"short header", shortHeader},
+        {"data shorter than the header says", dataCut},
+        {"negative data length", negativeLength},
+        {"three bytes per pixel", entry(0, 2, 1, literals, 0, 3)},
+        {"zero width", entry(0, 0, 1, literals)},
+        {"zero height", entry(0, 2, 0, literals)},
+        {"wider than the kit allows", entry(0, kit::kMaxImageSide + 1, 1, literals)},
+        {"back-reference before the start", entry(0, 2, 1, {0x80, 0x00})},
+        {"far back-reference before the start", entry(0, 2, 1, {0x40, 1, 0xFF, 0xFF, 0x01})},
+        {"stream ends before the picture", entry(0, 4, 1, literals)},
+        {"literal run past the stream", entry(0, 4, 4, {0x80, 0x7F, 1, 2, 3})},
+        {"control byte without decisions", entry(0, 1, 1, {0x00})},
+        {"three-byte form cut short", entry(0, 2, 1, {0x40, 1, 0xC0, 0})},
+        {"huge picture from a tiny stream", entry(0, 16384, 16384, {0x40, 0, 0xC0, 0, 0xFF})},
+        {"run-length length zero", entry(data::kPictureRunLength, 2, 1, literals, 0)},
+        {"run-length length negative", entry(data::kPictureRunLength, 2, 1, literals, 0xFFFFFFF0u)},
+        {"run-length length past the stream", entry(data::kPictureRunLength, 2, 1, literals, 100000)},
+        {"run-length input runs out", entry(data::kPictureRunLength, 4, 1, {0x00, 0x05, 1, 2, 3}, 4)},
+        {"run-length unit cut short", entry(data::kPictureRunLength, 4, 1, {0x00, 0xE0, 3, 1}, 3)},
+        // two literal bytes, then a 4-byte unit that no longer fits: nothing is written and the input ends
+        {"run of no whole units", entry(data::kPictureRunLength, 1, 1, {0x00, 0x01, 9, 9, 0xE0, 0, 1, 2, 3, 0x00, 4}, 9)},
+    };
+    for (const BadCase& c : cases) {
+        kit::Image image;
+        EXPECT_FALSE(data::decodePicture(c.bytes.data(), c.bytes.size(), image)) << c.what;
+    }
+}
+
+TEST(PictureDecoder, EveryTruncationOfARealEntryFails) {
+    kit::Image picture = samples::illustration(40, 30);
+    Bytes file;
+    ASSERT_TRUE(data::encodePicture(picture, file));
+    for (size_t cut = data::kPictureHeaderSize; cut + 1 < file.size(); ++cut) {
+        Bytes shorter(file.begin(), file.begin() + cut);
+        kit::Image image;
+        EXPECT_FALSE(data::decodePicture(shorter.data(), shorter.size(), image)) << cut;
+        // and with the header agreeing with the shorter data
+        data::writeU32(shorter.data() + data::kPictureDataLengthOffset, uint32_t(cut - data::kPictureHeaderSize));
+        EXPECT_FALSE(data::decodePicture(shorter.data(), shorter.size(), image)) << cut;
+    }
+}
+
+// Counts the decisions of each kind in an LZ stream.
+struct LzForms {
+    int literals = 0, literalRuns = 0, shortRefs = 0, mediumRefs = 0, longRefs = 0;
+};
+LzForms countForms(const Bytes& stream, size_t target) {
+    LzForms forms;
+    size_t ip = 0, op = 0;
+    unsigned control = 0;
+    int left = 0;
+    while (op < target && ip < stream.size()) {
+        if (left == 0) {
+            control = stream[ip++];
+            left = 8;
+        }
+        bool tagged = control & 0x80;
+        control <<= 1;
+        --left;
+        if (!tagged) {
+            ++forms.literals;
+            ++ip;
+            ++op;
+            continue;
+        }
+        unsigned w = stream[ip++];
+        if (w < 0x80 && (w & 3) == 3) {
+            ++forms.literalRuns;
+            ip += (w >> 2) + 9;
+            op += (w >> 2) + 9;
+        } else if (w < 0x80) {
+            ++forms.shortRefs;
+            op += (w & 3) + 2;
+        } else if (w < 0xC0) {
+            ++forms.mediumRefs;
+            op += (stream[ip++] & 15) + 3;
+        } else {
+            ++forms.longRefs;
+            ip += 1;
+            unsigned c = stream[ip++];
+            op += c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + 3;
+        }
+    }
+    return forms;
+}
+
+struct RoundTrip {
+    const char* what;
+    kit::Image image;
+};
+
+TEST(PictureEncoder, RealPicturesComeBackIdenticalAndSmaller) {
+    const RoundTrip cases[] = {
+        {"noise", samples::noise(97, 61)},
+        {"flat colour", samples::flat(320, 240, 0xFF336699)},
+        {"transparent", samples::flat(64, 64, 0)},
+        {"gradient", samples::gradient(256, 200)},
+        {"illustration", samples::illustration(320, 480)},
+        {"photograph", samples::photoLike(320, 240)},
+        {"one pixel", samples::flat(1, 1, 0x12345678)},
+    };
+    for (const RoundTrip& c : cases) {
+        size_t raw = c.image.pixels.size() * 4;
+        Bytes best;
+        ASSERT_TRUE(data::encodePicture(c.image, best)) << c.what;
+        for (int choice = 0; choice < 4; ++choice) {
+            data::PictureStages stages{(choice & 1) != 0, (choice & 2) != 0};
+            Bytes file;
+            ASSERT_TRUE(data::encodePictureWith(c.image, stages, file)) << c.what;
+            kit::Image back;
+            ASSERT_TRUE(data::decodePicture(file.data(), file.size(), back)) << c.what << " stages " << choice;
+            EXPECT_EQ(back.width, c.image.width);
+            EXPECT_EQ(back.height, c.image.height);
+            EXPECT_TRUE(back.pixels == c.image.pixels) << c.what << " stages " << choice;
+            EXPECT_LE(best.size(), file.size()) << c.what << ": the chosen stages are the smallest";
+        }
+        // Noise cannot shrink; everything else must.
+        if (std::string(c.what) == "noise") {
+            EXPECT_LT(best.size(), raw + raw / 16 + 64) << c.what;
+        } else if (raw > 64) {
+            EXPECT_LT(best.size(), raw / 2) << c.what;
+        }
+    }
+}
+
+TEST(PictureEncoder, UsesEveryFormAndTheStagesWhereTheyPay) {
+    // A picture with noise, flat areas and short repeats exercises every LZ form.
+    kit::Image image = samples::illustration(200, 200);
+    kit::Image noise = samples::noise(200, 20, 9);
+    std::copy(noise.pixels.begin(), noise.pixels.end(), image.pixels.begin());
+    for (int x = 0; x < 200; x += 3) image.row(100)[x] = 0xFF000000u | uint32_t(x);
+    Bytes file;
+    ASSERT_TRUE(data::encodePictureWith(image, {}, file));
+    Bytes stream(file.begin() + data::kPictureHeaderSize, file.end());
+    LzForms forms = countForms(stream, image.pixels.size() * 4);
+    EXPECT_GT(forms.literals, 0);
+    EXPECT_GT(forms.literalRuns, 0);
+    EXPECT_GT(forms.shortRefs, 0);
+    EXPECT_GT(forms.mediumRefs, 0);
+    EXPECT_GT(forms.longRefs, 0);
+    // A smooth gradient only compresses well through the delta stage.
+    Bytes gradientFile;
+    ASSERT_TRUE(data::encodePicture(samples::gradient(256, 256), gradientFile));
+    EXPECT_TRUE(gradientFile[data::kPictureFlagsOffset] & data::kPictureDelta);
+    // A flat colour is a handful of long back-references or runs.
+    Bytes flatFile;
+    ASSERT_TRUE(data::encodePicture(samples::flat(320, 240, 0xFF102030), flatFile));
+    EXPECT_LT(flatFile.size(), 300u);
+}
+
+TEST(PictureEncoder, RefusesWhatTheFormatCannotHold) {
+    Bytes out;
+    EXPECT_FALSE(data::encodePicture(kit::Image{}, out));
+    kit::Image palette = kit::makeImage(4, 4);
+    palette.palette = true;
+    EXPECT_FALSE(data::encodePicture(palette, out));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The interpreter on hand-made compiled images: read marks and damaged code.
+#include "engine_fixture.h"
+#include "engine/set_definitions.h"
+#include "script/interpreter.h"
+
+namespace {
+
+using Interpreter = EngineFixture;
+
+constexpr uint8_t kText = 1;
+constexpr uint8_t kEndFrame = 78;
+
+std::vector<uint8_t> textRecord(uint16_t index) { return {kText, uint8_t(index), uint8_t(index >> 8)}; }
+
+TEST_F(Interpreter, ReadTextStopsSkippingOnlyAtUnreadLines) {
+    // Lines 0 and 1 are text; line 0 was read before.
+    loadRecords({textRecord(0), textRecord(0), {kEndFrame}}, {"hello"});
+    e().interp.readFlagBase = 100;
+    script::setReadMark(e().interp, 100, true);
+    e().quickButtons.skipMode = true;
+    e().banks.S[8] = 1;
+    EXPECT_EQ(script::interpreterStep(e()), script::kStepDone);
+    EXPECT_TRUE(e().quickButtons.skipMode);   // read: skipping goes on
+    EXPECT_EQ(e().banks.S[809], 1);
+    EXPECT_EQ(e().dispatch.runOnCount, 1);    // text costs no time while skipping
+    EXPECT_EQ(script::interpreterStep(e()), script::kStepDone);
+    EXPECT_FALSE(e().quickButtons.skipMode);  // unread: skipping stops
+    EXPECT_EQ(e().banks.S[8], 0);
+    EXPECT_EQ(e().banks.S[809], 0);
+    EXPECT_TRUE(script::testReadMark(e().interp, 101));   // and now it is read
+    EXPECT_TRUE(called("showMessageLine"));
+}
+
+TEST_F(Interpreter, ReadTextColourAndSkipRules) {
+    struct Case {
+        int32_t g54, g65;
+        bool read;
+        int32_t colour;
+        bool skipAfter;
+    } cases[] = {{1, 0, true, 31, true}, {0, 0, true, 30, true}, {1, 0, false, 30, false},
+                 {0, 2, false, 30, true}, {0, 1, false, 30, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        loadRecords({textRecord(0)}, {"x"});
+        e().interp.readFlagBase = 0;
+        e().banks.S[30] = 30;
+        e().banks.S[31] = 31;
+        e().banks.G[54] = c.g54;
+        e().banks.G[65] = c.g65;
+        e().quickButtons.skipMode = true;
+        if (c.read) script::setReadMark(e().interp, 0, true);
+        script::interpreterStep(e());
+        EXPECT_EQ(e().quickButtons.skipMode, c.skipAfter) << c.g54 << " " << c.g65 << " " << c.read;
+    }
+}
+
+TEST_F(Interpreter, NegativeReadFlagBaseCountsEveryLineAsRead) {
+    loadRecords({textRecord(0), textRecord(0)}, {"x"});
+    e().interp.readFlagBase = -1;
+    e().quickButtons.skipMode = true;
+    script::interpreterStep(e());
+    script::interpreterStep(e());
+    EXPECT_EQ(e().banks.S[809], 1);
+    EXPECT_TRUE(e().quickButtons.skipMode);
+}
+
+TEST_F(Interpreter, DamagedCodeIsReportedAndStopsSafely) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;   // the whole code area
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"length past the code", {0, 0, 200, 6}, {}},
+        {"header cut short", {0, 0}, {}},
+        {"text index past the table", {0, 0, 3, kText, 5, 0, 0}, {"only"}},
+        {"operands cut short", {0, 0, 1, 16, 0}, {}},   // BG without its operands
+        {"expression without its end", {0, 0, 3, 6, 0xEC, 1, 0}, {}},
+        {"block end past the code", {0, 0, 4, 8, 1, 0xFF, 0xFF, 0, 0, 1, 1, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        script::CompiledScript image;
+        image.code = c.code;
+        image.texts = c.texts;
+        std::vector<uint8_t> bytes = script::writeCompiledScript(image);
+        ASSERT_TRUE(script::loadSlotFromImage(e().interp.slots[0], "BAD", bytes.data(), bytes.size())) << c.what;
+        e().interp.ifState = c.what[0] == 'b' ? script::kIfSkipNext : script::kIfRun;
+        for (int i = 0; i < 8 && e().dispatch.gameMode != engine::kModeHalted; ++i) script::interpreterStep(e());
+        EXPECT_FALSE(e().errors.errors.empty()) << c.what;
+    }
+}
+
+TEST_F(Interpreter, DamagedImagesDoNotLoad) {
+    script::CompiledScript image;
+    image.code = {0, 0, 1, 78, 0};
+    image.texts = {"a"};
+    image.labelOffsets = {4};
+    image.labelNames = {"L"};
+    std::vector<uint8_t> bytes = script::writeCompiledScript(image);
+    script::ScriptSlot slot;
+    ASSERT_TRUE(script::loadSlotFromImage(slot, "ok", bytes.data(), bytes.size()));
+    for (size_t cut : {size_t(0), size_t(10), size_t(16), bytes.size() - 1}) {
+        EXPECT_FALSE(script::loadSlotFromImage(slot, "cut", bytes.data(), cut)) << cut;
+        EXPECT_FALSE(slot.loaded);
+    }
+    std::vector<uint8_t> huge = bytes;
+    huge[4] = 0xFF;   // a code length past the file
+    huge[5] = 0xFF;
+    EXPECT_FALSE(script::loadSlotFromImage(slot, "huge", huge.data(), huge.size()));
+}
+
+TEST_F(Interpreter, LabelOffsetsOutsideTheCodeStopSafely) {
+    script::CompiledScript image;
+    image.code = {0, 0, 3, 28, 0, 0, 0};   // GO to text 0
+    image.texts = {"FAR"};
+    image.labelOffsets = {60000};
+    image.labelNames = {"FAR"};
+    std::vector<uint8_t> bytes = script::writeCompiledScript(image);
+    script::ScriptSlot& slot = e().interp.slots[0];
+    if (!script::loadSlotFromImage(slot, "BAD", bytes.data(), bytes.size())) return;   // refused at load: fine
+    script::interpreterStep(e());
+    script::interpreterStep(e());
+    EXPECT_EQ(e().dispatch.gameMode, engine::kModeHalted);
+    EXPECT_FALSE(e().errors.errors.empty());
+}
+
+TEST_F(Interpreter, CallsBeyondTenLevelsAreRefused) {
+    for (int i = 0; i < script::kCallStackDepth; ++i) e().interp.callStack[i].name = "X";
+    e().interp.callDepth = script::kCallStackDepth;
+    EXPECT_FALSE(script::jumpToScript(e(), "ANY", true));
+    EXPECT_EQ(e().interp.callDepth, script::kCallStackDepth);
+    EXPECT_FALSE(e().errors.errors.empty());
+}
+
+TEST(SetDefinitions, ExpansionCases) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{"#RULE", "{", "PREFIX:MA,CHR\\", "BODY:A,MA_A", "FACE:1,MA_F1", "FACE:2,MA_F2,10,20", "}"},
+         {"#MAA1", "CHR\\MA_A", "CHR\\MA_F1", "#MAA2", "CHR\\MA_A", "CHR\\MA_F2,10,20"}},
+        {{"#RULE", "#RULE_SPR", "; note", "a // b"}, {"#RULE_SPR"}},
+        {{"x", "{", "prefix:p,", "body:b,file,0,0", "parts:t,", "}"}, {"#PBT", "FILE", ""}},
+        {{"x", "{", "PREFIX:P,S\\", "BODY:B,BF", "FACE:F,FF", "PARTS:T1,", "PARTS:T2,TF", "}"},
+         {"#PBFT1", "S\\BF", "S\\FF", "#PBFT2", "S\\BF", "S\\FF", "S\\TF"}},
+        {{"x", "{", "BODY:B,BF", "FACE:F,FF", "PARTS:T,TF", "PARTS2:U,", "}"}, {"#BFTU", "BF", "FF", "TF"}},
+        {{"x", "{", "BODY:B,BF", "}", "inside? no: outside"}, {"INSIDE? NO: OUTSIDE"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::expandSetDefinitions(c.texts), c.expected) << c.texts[2];
+}
+
+}  // namespace
