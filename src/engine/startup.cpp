@@ -138,6 +138,7 @@ bool runStartup(Engine& e) {
     log(e, kLogGalleries);
     notBuilt(e, "registerGalleries");
     graphics::emptyPictureCache(e);
+    graphics::rebuildGraphics(e, 0);
     e.dispatch.gameMode = kModeScenario;
     resetGameState(e);
     log(e, kLogFont3);

@@ -13,4 +13,6 @@ void mangaClear(Engine& engine, int32_t index) {
     notBuilt(engine, "mangaClear");
 }
 
+bool mangaHoldsScript(Engine&) { return false; }
+
 }  // namespace graphics

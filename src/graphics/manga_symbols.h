@@ -13,4 +13,7 @@ void mangaUpdate(Engine& engine);
 // Clears one symbol, or all with -1.
 void mangaClear(Engine& engine, int32_t index);
 
+// True while a symbol animation holds the script.
+bool mangaHoldsScript(Engine& engine);
+
 }  // namespace graphics

@@ -6,4 +6,9 @@ namespace graphics {
 
 void emptyPictureCache(Engine& engine) { notBuilt(engine, "emptyPictureCache"); }
 
+void rebuildGraphics(Engine& engine, int flag) {
+    (void)flag;
+    notBuilt(engine, "rebuildGraphics");
+}
+
 }  // namespace graphics

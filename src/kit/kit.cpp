@@ -138,6 +138,8 @@ void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workArea
     kit.backend->desktopSize(width, height, workAreaHeight);
 }
 
+bool kitCaptureWindow(Kit& kit, Image& out) { return kit.started && kit.backend->captureWindow(kit, out); }
+
 int32_t kitProcessMessages(Kit& kit) {
     if (kit.started) kit.backend->pollEvents(kit);
     return kit.input.closeRequested ? -1 : 0;

@@ -36,6 +36,8 @@ public:
     // The window as the platform shows it: client size and caption (UTF-8).
     virtual void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8) = 0;
     virtual int32_t refreshRate() { return 60; }
+    // The window's pixels as last presented (menu bar included); false without a window.
+    virtual bool captureWindow(Kit&, Image&) { return false; }
 };
 
 struct Clock {
@@ -98,6 +100,8 @@ double kitWindowScale(const Kit& kit);         // the scale the window has now
 // The window as the platform shows it now (headless: as it would be).
 void kitDescribeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& captionUtf8);
 void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workAreaHeight);
+// The window's own pixels as last presented, menu bar included (sdl only).
+bool kitCaptureWindow(Kit& kit, Image& out);
 // Gathers input; -1 once the window has been closed, else 0.
 int32_t kitProcessMessages(Kit& kit);
 void kitPresent(Kit& kit);

@@ -68,6 +68,19 @@ public:
         while (SDL_PollEvent(&e)) handle(kit, e);
     }
 
+    bool captureWindow(Kit&, Image& out) override {
+        if (!renderer_) return false;
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+        Image image = makeImage(w, h, false);
+        if (image.pixels.empty()) return false;
+        // The presented frame is read back before the next one is drawn.
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), w * 4) != 0)
+            return false;
+        out = std::move(image);
+        return true;
+    }
+
     void present(Kit& kit) override {
         if (!renderer_) return;
         int32_t bar = menuBarHeight(kit.menu);

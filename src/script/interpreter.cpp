@@ -5,6 +5,7 @@
 #include "data/archive_set.h"
 #include "data/definition_text.h"
 #include "engine/engine.h"
+#include "graphics/manga_symbols.h"
 #include "graphics/picture_cache.h"
 #include "screens/choices.h"
 #include "screens/gallery.h"
@@ -12,6 +13,7 @@
 #include "script/command_dispatch.h"
 #include "script/roll.h"
 #include "debug/debug_logs.h"
+#include "text/message_window.h"
 #include "text/quick_buttons.h"
 #include "text/text_flow.h"
 
@@ -53,11 +55,12 @@ void halt(Engine& e) { e.dispatch.gameMode = engine::kModeHalted; }
 bool stepHeld(Engine& e) {
     const auto& d = e.dispatch;
     const auto& S = e.banks.S;
+    if (graphics::mangaHoldsScript(e)) return true;
     if (d.waitState != engine::kWaitNone && d.gameMode != engine::kModeRoll) return true;
     if (e.movie.fullScreenMovieState != 0) return true;
     if (S[12] == 0 && d.transitionState != 0) return true;
     if (S[12] == 1 && d.transitionState < 3) return true;
-    return false;
+    return text::windowFading(e);
 }
 
 void reportFromSink(void* context, int kind, int line, const std::string& text) {
@@ -312,7 +315,10 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
             return endFrame(e, slot);
         }
         finishRecord(e, slot);
-        if (variant == 0) graphics::emptyPictureCache(e);
+        if (variant == 0) {
+            graphics::emptyPictureCache(e);
+            graphics::rebuildGraphics(e, 0);
+        }
         if (jumpToScript(e, target, false)) jumpTo(st, st.slots[kScenarioSlot].position);
         resetLayoutDefaults(e);
         return ordinaryEnd(e, st.slots[kScenarioSlot]);

@@ -25,4 +25,6 @@ void removeFacePicture(Engine& engine) {
     notBuilt(engine, "removeFacePicture");
 }
 
+bool windowFading(Engine&) { return false; }
+
 }  // namespace text

@@ -19,4 +19,7 @@ void finishTextEffects(Engine& engine);
 // Removes the face picture.
 void removeFacePicture(Engine& engine);
 
+// True while the message window fades in or out.
+bool windowFading(Engine& engine);
+
 }  // namespace text

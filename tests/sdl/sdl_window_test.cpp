@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
@@ -69,6 +70,34 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     ASSERT_TRUE(kit::readPngFile(shot, back));
     EXPECT_EQ(back.width, 800);
     EXPECT_EQ(back.height, 600);
+
+    // The window menu is drawn as a bar above the game area; clicks on it choose items.
+    kit::menuAddItem(e->kit.menu, "\xB1\xA3\xB4\xE6", kit::Encoding::Gbk);   // 保存
+    ASSERT_TRUE(engine::runFrame(*e));
+    kit::kitDescribeWindow(e->kit, width, height, caption);
+    EXPECT_EQ(height, 600 + kit::kMenuBarHeight);
+    kit::Image shown;
+    if (kit::kitCaptureWindow(e->kit, shown)) {   // some renderers cannot read back
+        kit::writePngFile(shown, dir / "window-with-menu.png");
+        EXPECT_EQ(shown.height, 600 + kit::kMenuBarHeight);
+        EXPECT_EQ(shown.row(2)[shown.width - 3] & 0xFFFFFF, 0xECECECu);   // the bar
+        EXPECT_EQ(shown.row(kit::kMenuBarHeight + 10)[10] & 0xFFFFFF, 0u);   // the black game area
+    }
+    press.button.x = 20;
+    press.button.y = 5;
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(engine::runFrame(*e));
+    EXPECT_LT(e->kit.input.mouseY, 0);
+    EXPECT_TRUE(kit::menuTakeSelected(e->kit.menu, "\xB1\xA3\xB4\xE6"));
+    release.button.x = 20;
+    release.button.y = 5;
+    SDL_PushEvent(&release);
+    ASSERT_TRUE(engine::runFrame(*e));
+    if (const char* keep = std::getenv("ORBE_KEEP_SCREENSHOTS")) {
+        std::error_code ec;
+        std::filesystem::copy_file(dir / "window-with-menu.png", std::string(keep) + "/window-with-menu.png",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
 
     // Closing the window ends the loop before that frame is presented.
     SDL_Event quit{};
