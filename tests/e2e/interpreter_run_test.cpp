@@ -10,12 +10,12 @@ const char kIdle[] = ":IDLE\n@VSYNC\n@GO IDLE\n";
 // Builds a game of the given scripts and runs it for some frames.
 harness::GameRun play(const std::map<std::string, std::string>& scripts, int frames,
                       const std::string& input = "") {
-    testing_support::TempDir* dir = new testing_support::TempDir;   // kept until the process ends
+    testing_support::TempDir dir;   // the run's dump is read before the folder goes
     harness::GameSources sources;
     sources.scripts = scripts;
-    std::string built = harness::buildGame(dir->path.string(), sources);
+    std::string built = harness::buildGame(dir.path.string(), sources);
     EXPECT_EQ(built, "");
-    return harness::runGame(dir->path.string(), frames, input);
+    return harness::runGame(dir.path.string(), frames, input);
 }
 
 int V(const harness::GameRun& run, int i) { return run.state["banks"]["V"][i].get<int>(); }
