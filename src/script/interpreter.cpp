@@ -150,28 +150,19 @@ struct Operands {
         if (!ok) reportScriptError(e, kErrorKindScript, kMsgBadTextIndex);
         return t;
     }
-    bool condition() {
+    // Evaluates the expression at the read position, never past the record.
+    bool expression(EvaluationMode mode) {
         auto& st = e.interp;
         if (st.readPosition >= st.recordEnd) return false;
         ErrorSink sink = engineErrorSink(e);
         ExpressionContext context{e.banks, st.random, sink};
         EvaluationResult r = evaluateExpression(slot.code.data() + st.readPosition,
-                                                size_t(st.recordEnd - st.readPosition), EvaluationMode::Condition,
-                                                context);
+                                                size_t(st.recordEnd - st.readPosition), mode, context);
         st.readPosition += static_cast<int32_t>(r.length);
         return r.value;
     }
+    bool condition() { return expression(EvaluationMode::Condition); }
 };
-
-void calculation(Engine& e, ScriptSlot& slot) {
-    auto& st = e.interp;
-    ErrorSink sink = engineErrorSink(e);
-    ExpressionContext context{e.banks, st.random, sink};
-    EvaluationResult r = evaluateExpression(slot.code.data() + st.readPosition,
-                                            size_t(st.recordEnd - st.readPosition), EvaluationMode::Calculation,
-                                            context);
-    st.readPosition += static_cast<int32_t>(r.length);
-}
 
 void showSpeaker(Engine& e, ScriptSlot& slot, const std::string& name) {
     int32_t colour = readColour(e, slot);
@@ -213,7 +204,7 @@ int32_t runKind(Engine& e, ScriptSlot& slot, uint8_t kind) {
         text::startAutoCountdown(e, kAutoCountdownClickWait);
         st.charactersSinceWait = 0;
         return endFrame(e, slot);
-    case kKindCalculation: calculation(e, slot); return ordinaryEnd(e, slot);
+    case kKindCalculation: in.expression(EvaluationMode::Calculation); return ordinaryEnd(e, slot);
     case kKindLabel: in.byte(); return ordinaryEnd(e, slot);
     case kKindBlockOpen: {
         in.byte();
