@@ -1,7 +1,7 @@
 // config: _CONFIG.ORB to its readable text form and back.
 #include <cstdio>
 
-#include "engine/config_block.h"
+#include "data/config_block.h"
 #include "kit/files.h"
 #include "tool_commands.h"
 
@@ -21,9 +21,9 @@ int build(const std::string& textPath, const std::string& outPath) {
         std::fprintf(stderr, "%s: cannot read the file\n", textPath.c_str());
         return 1;
     }
-    engine::ConfigBlock block{};
+    data::ConfigBlock block{};
     std::string error;
-    if (!engine::configBlockFromText(text, block, error)) {
+    if (!data::configBlockFromText(text, block, error)) {
         std::fprintf(stderr, "%s: %s\n", textPath.c_str(), error.c_str());
         return 1;
     }
@@ -40,10 +40,10 @@ int dump(const std::string& path) {
         std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
         return 1;
     }
-    if (bytes.size() != engine::kConfigBlockSize)
+    if (bytes.size() != data::kConfigBlockSize)
         std::fprintf(stderr, "%s: %zu bytes instead of %zu; the rest reads as zero\n", path.c_str(), bytes.size(),
-                     engine::kConfigBlockSize);
-    std::string text = engine::configBlockToText(engine::configBlockFromBytes(bytes));
+                     data::kConfigBlockSize);
+    std::string text = data::configBlockToText(data::configBlockFromBytes(bytes));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

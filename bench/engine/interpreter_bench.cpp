@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "script/compiled_script.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_InterpreterRecords(benchmark::State& state) {
     }
     for (auto _ : state) {
         e->interp.slots[0].position = 0;
-        for (int i = 0; i < kRecords; ++i) script::interpreterStep(*e);
+        for (int i = 0; i < kRecords; ++i) scenario::interpreterStep(*e);
         benchmark::DoNotOptimize(e->banks.V[1]);
     }
     if (e->errors.errors.size() != 0 || e->interp.slots[0].position + 1 != int32_t(e->interp.slots[0].code.size()))

@@ -5,7 +5,7 @@
 
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Waits are ended at once so the script keeps running.
         e.dispatch.waitState = engine::kWaitNone;
         e.dispatch.waitTimer = 0;
-        script::interpreterStep(e);
+        scenario::interpreterStep(e);
     }
     kit::kitShutdown(e.kit);
     return 0;

@@ -13,8 +13,8 @@
 #include "screens/selection_tree.h"
 #include "screens/system_menu.h"
 #include "screens/title_screens.h"
-#include "script/interpreter.h"
-#include "script/roll.h"
+#include "scenario/interpreter.h"
+#include "scenario/roll.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
@@ -35,7 +35,7 @@ void interpreterLoop(Engine& e) {
     auto& S = e.banks.S;
     int32_t records = 0;   // under the fixed clock: records that counted against the budget
     for (;;) {
-        int32_t result = script::interpreterStep(e);
+        int32_t result = scenario::interpreterStep(e);
         if (d.runOnCount > 0) {
             --d.runOnCount;
             d.yieldRequested = 0;
@@ -77,8 +77,8 @@ void modeFrame(Engine& e) {
     case kModeTitleScreen: screens::titleScreenFrame(e); break;
     case kModeViewer: screens::viewerFrame(e); break;
     case kModeRoll:
-        if (script::rollRunsWithScript(e)) script::interpreterStep(e);
-        script::rollFrame(e);
+        if (scenario::rollRunsWithScript(e)) scenario::interpreterStep(e);
+        scenario::rollFrame(e);
         break;
     default: break;
     }

@@ -16,7 +16,7 @@
 #include "kit/kit.h"
 #include "screens/screens_state.h"
 #include "script/error_reporter.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 #include "script/variable_banks.h"
 #include "text/text_state.h"
 
@@ -28,7 +28,7 @@ struct Engine {
     engine::DispatcherState dispatch;
     script::VariableBanks banks;
     script::ErrorReporter errors;
-    script::InterpreterState interp;
+    scenario::InterpreterState interp;
     data::ArchiveSet archives;
     engine::SetDefinitions sets;
     debug::DebugLogs logs;

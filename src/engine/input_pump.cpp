@@ -16,8 +16,8 @@
 #include "screens/system_menu.h"
 #include "screens/title_screens.h"
 #include "screens/window_menu.h"
-#include "script/interpreter.h"
-#include "script/roll.h"
+#include "scenario/interpreter.h"
+#include "scenario/roll.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
@@ -58,8 +58,8 @@ bool pumpDroppedFiles(Engine& e) {
         std::string name = std::filesystem::path(path).stem().string();
         resetToScenario(e);
         e.dispatch.gameMode = kModeScenario;
-        script::clearCallStack(e);
-        script::jumpToScript(e, kit::utf8ToCp932(name), false);
+        scenario::clearCallStack(e);
+        scenario::jumpToScript(e, kit::utf8ToCp932(name), false);
         rederiveLayoutValues(e);
     }
     kit::kitClearDroppedFiles(e.kit);
@@ -243,7 +243,7 @@ bool modePress(Engine& e, int32_t bits) {
     case kModeClickMap: screens::choiceClick(e); return true;
     case kModeTitleScreen: screens::titleScreenClick(e); return true;
     case kModeViewer: screens::viewerClick(e); return true;
-    case kModeRoll: script::rollClick(e); return true;
+    case kModeRoll: scenario::rollClick(e); return true;
     case kModeSelectionTree: screens::selectionTreeClick(e); return true;
     case kModeHalted: return genericClick(e, bits);
     default: return false;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+using namespace data;  // the _CONFIG.ORB field readers
+
 namespace {
 
 constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};

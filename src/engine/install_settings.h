@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/config_block.h"
+#include "data/config_block.h"
 
 namespace kit {
 struct SettingsStore;
 }
 
 namespace engine {
+
+using data::ConfigBlock;
 
 constexpr int kLayoutEntries = 300;   // the layout table shared by the built-in screens
 constexpr int kMusicTracks = 32;
@@ -120,6 +122,8 @@ void readGameKey(InstallSettings& settings, const kit::SettingsStore& store);
 struct Engine;
 
 namespace engine {
+
+using data::ConfigBlock;
 
 // Reads the engine key, _CONFIG.ORB and the game key into engine.settings and
 // copies the configuration defaults into G46-G69. 0 when _CONFIG.ORB was read,

@@ -11,7 +11,7 @@
 #include "screens/save_data.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ bool openArchives(Engine& e) {
 bool loadSetDefinitions(Engine& e, const std::string& name, std::vector<std::string>& out) {
     data::ScriptEntry entry;
     if (!data::findScriptEntry(e.archives, name, entry)) return false;   // no sets: no message
-    if (!script::loadScript(e, name, script::kDefinitionSlot)) return false;
+    if (!scenario::loadScript(e, name, script::kDefinitionSlot)) return false;
     out = expandSetDefinitions(e.interp.slots[script::kDefinitionSlot].texts);
     return true;
 }
@@ -75,7 +75,7 @@ void resetGameState(Engine& e) {
     b.S[7] = 0;
     rederiveLayoutValues(e);
     b.S[16] = kit::kitRefreshRate(e.kit);
-    script::ErrorSink sink = script::engineErrorSink(e);
+    script::ErrorSink sink = scenario::engineErrorSink(e);
     for (int i = 0; i < 4; ++i) script::writeVariable(b, e.settings.layoutGroupVariable[i], b.G[86 + i], sink);
     rederiveTextSpeed(e);
     notBuilt(e, "resetBacklog");
@@ -125,7 +125,7 @@ bool runStartup(Engine& e) {
     if (e.banks.G[69] == kNotLoaded) e.banks.G[69] = s.block[1579] ? s.block[1579] : 127;
     if (e.banks.G[58] == kNotLoaded) e.banks.G[58] = s.block[1580] ? s.block[1580] : 100;
     log(e, kLogFirstScript);
-    if (!script::loadScript(e, "_start", script::kScenarioSlot)) {
+    if (!scenario::loadScript(e, "_start", script::kScenarioSlot)) {
         fail(e, kMsgFilesMissing);
         return true;
     }

@@ -31,7 +31,7 @@ std::string stateDumpJson(const Engine& e) {
     j["transitionState"] = e.dispatch.transitionState;
     j["frameCounter"] = e.clock.frameCounter;
     j["framesToSkip"] = e.clock.framesToSkip;
-    const script::ScriptSlot& slot = script::scenarioSlot(e);
+    const script::ScriptSlot& slot = scenario::scenarioSlot(e);
     j["script"] = {{"name", kit::cp932ToUtf8(slot.name)}, {"position", slot.position}, {"line", slot.line}};
     nlohmann::json errors = nlohmann::json::array();
     for (const script::ReportedError& err : e.errors.errors)

@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::ConfigBlock;
+using data::ConfigBlock;
 
 void put16(ConfigBlock& b, size_t at, int v) {
     b[at] = static_cast<uint8_t>(v);
@@ -120,7 +120,7 @@ protected:
         std::filesystem::current_path(dir.path);
     }
     void TearDown() override { std::filesystem::current_path(oldDir); }
-    void writeConfig(const std::string& folder, const ConfigBlock& b, size_t size = engine::kConfigBlockSize) {
+    void writeConfig(const std::string& folder, const ConfigBlock& b, size_t size = data::kConfigBlockSize) {
         std::filesystem::create_directories(dir.path / folder);
         kit::writeWholeFile((dir.path / folder / "_CONFIG.ORB").string(), b.data(), size);
     }

@@ -1,7 +1,7 @@
 // The interpreter on hand-made compiled images: read marks and damaged code.
 #include "engine_fixture.h"
 #include "engine/set_definitions.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 
 namespace {
 
@@ -16,18 +16,18 @@ TEST_F(Interpreter, ReadTextStopsSkippingOnlyAtUnreadLines) {
     // Lines 0 and 1 are text; line 0 was read before.
     loadRecords({textRecord(0), textRecord(0), {kEndFrame}}, {"hello"});
     e().interp.readFlagBase = 100;
-    script::setReadMark(e().interp, 100, true);
+    scenario::setReadMark(e().interp, 100, true);
     e().quickButtons.skipMode = true;
     e().banks.S[8] = 1;
-    EXPECT_EQ(script::interpreterStep(e()), script::kStepDone);
+    EXPECT_EQ(scenario::interpreterStep(e()), scenario::kStepDone);
     EXPECT_TRUE(e().quickButtons.skipMode);   // read: skipping goes on
     EXPECT_EQ(e().banks.S[809], 1);
     EXPECT_EQ(e().dispatch.runOnCount, 1);    // text costs no time while skipping
-    EXPECT_EQ(script::interpreterStep(e()), script::kStepDone);
+    EXPECT_EQ(scenario::interpreterStep(e()), scenario::kStepDone);
     EXPECT_FALSE(e().quickButtons.skipMode);  // unread: skipping stops
     EXPECT_EQ(e().banks.S[8], 0);
     EXPECT_EQ(e().banks.S[809], 0);
-    EXPECT_TRUE(script::testReadMark(e().interp, 101));   // and now it is read
+    EXPECT_TRUE(scenario::testReadMark(e().interp, 101));   // and now it is read
     EXPECT_TRUE(called("showMessageLine"));
 }
 
@@ -48,8 +48,8 @@ TEST_F(Interpreter, ReadTextColourAndSkipRules) {
         e().banks.G[54] = c.g54;
         e().banks.G[65] = c.g65;
         e().quickButtons.skipMode = true;
-        if (c.read) script::setReadMark(e().interp, 0, true);
-        script::interpreterStep(e());
+        if (c.read) scenario::setReadMark(e().interp, 0, true);
+        scenario::interpreterStep(e());
         EXPECT_EQ(e().quickButtons.skipMode, c.skipAfter) << c.g54 << " " << c.g65 << " " << c.read;
     }
 }
@@ -58,8 +58,8 @@ TEST_F(Interpreter, NegativeReadFlagBaseCountsEveryLineAsRead) {
     loadRecords({textRecord(0), textRecord(0)}, {"x"});
     e().interp.readFlagBase = -1;
     e().quickButtons.skipMode = true;
-    script::interpreterStep(e());
-    script::interpreterStep(e());
+    scenario::interpreterStep(e());
+    scenario::interpreterStep(e());
     EXPECT_EQ(e().banks.S[809], 1);
     EXPECT_TRUE(e().quickButtons.skipMode);
 }
@@ -84,8 +84,8 @@ TEST_F(Interpreter, DamagedCodeIsReportedAndStopsSafely) {
         image.texts = c.texts;
         std::vector<uint8_t> bytes = script::writeCompiledScript(image);
         ASSERT_TRUE(script::loadSlotFromImage(e().interp.slots[0], "BAD", bytes.data(), bytes.size())) << c.what;
-        e().interp.ifState = c.what[0] == 'b' ? script::kIfSkipNext : script::kIfRun;
-        for (int i = 0; i < 8 && e().dispatch.gameMode != engine::kModeHalted; ++i) script::interpreterStep(e());
+        e().interp.ifState = c.what[0] == 'b' ? scenario::kIfSkipNext : scenario::kIfRun;
+        for (int i = 0; i < 8 && e().dispatch.gameMode != engine::kModeHalted; ++i) scenario::interpreterStep(e());
         EXPECT_FALSE(e().errors.errors.empty()) << c.what;
     }
 }
@@ -118,17 +118,17 @@ TEST_F(Interpreter, LabelOffsetsOutsideTheCodeStopSafely) {
     std::vector<uint8_t> bytes = script::writeCompiledScript(image);
     script::ScriptSlot& slot = e().interp.slots[0];
     if (!script::loadSlotFromImage(slot, "BAD", bytes.data(), bytes.size())) return;   // refused at load: fine
-    script::interpreterStep(e());
-    script::interpreterStep(e());
+    scenario::interpreterStep(e());
+    scenario::interpreterStep(e());
     EXPECT_EQ(e().dispatch.gameMode, engine::kModeHalted);
     EXPECT_FALSE(e().errors.errors.empty());
 }
 
 TEST_F(Interpreter, CallsBeyondTenLevelsAreRefused) {
-    for (int i = 0; i < script::kCallStackDepth; ++i) e().interp.callStack[i].name = "X";
-    e().interp.callDepth = script::kCallStackDepth;
-    EXPECT_FALSE(script::jumpToScript(e(), "ANY", true));
-    EXPECT_EQ(e().interp.callDepth, script::kCallStackDepth);
+    for (int i = 0; i < scenario::kCallStackDepth; ++i) e().interp.callStack[i].name = "X";
+    e().interp.callDepth = scenario::kCallStackDepth;
+    EXPECT_FALSE(scenario::jumpToScript(e(), "ANY", true));
+    EXPECT_EQ(e().interp.callDepth, scenario::kCallStackDepth);
     EXPECT_FALSE(e().errors.errors.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 
 #include <cstdio>
 
@@ -10,14 +10,14 @@
 #include "screens/choices.h"
 #include "screens/gallery.h"
 #include "screens/save_data.h"
-#include "script/command_dispatch.h"
-#include "script/roll.h"
+#include "scenario/command_dispatch.h"
+#include "scenario/roll.h"
 #include "debug/debug_logs.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
 #include "text/text_flow.h"
 
-namespace script {
+namespace scenario {
 
 namespace {
 
@@ -546,4 +546,4 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     return runCommand(e, slot, kind);
 }
 
-}  // namespace script
+}  // namespace scenario

@@ -9,8 +9,10 @@
 
 struct Engine;
 
-namespace script {
+namespace scenario {
+
+using namespace script;  // the language types the interpreter runs
 
 int32_t runCommand(Engine& engine, ScriptSlot& slot, uint8_t opcode);
 
-}  // namespace script
+}  // namespace scenario

@@ -1,4 +1,4 @@
-#include "script/command_dispatch.h"
+#include "scenario/command_dispatch.h"
 
 #include "engine/engine.h"
 #include "graphics/layers.h"
@@ -7,13 +7,13 @@
 #include "screens/gallery.h"
 #include "screens/save_data.h"
 #include "script/command.h"
-#include "script/interpreter.h"
-#include "script/roll.h"
+#include "scenario/interpreter.h"
+#include "scenario/roll.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
 #include "text/text_flow.h"
 
-namespace script {
+namespace scenario {
 
 namespace {
 
@@ -345,4 +345,4 @@ int32_t runCommand(Engine& e, ScriptSlot& slot, uint8_t opcode) {
     return e.banks.S[10] != 0 ? kStepEndFrame : kStepDone;
 }
 
-}  // namespace script
+}  // namespace scenario

@@ -13,7 +13,9 @@
 
 struct Engine;
 
-namespace script {
+namespace scenario {
+
+using namespace script;  // the language types the interpreter runs
 
 constexpr int kCallStackDepth = 10;     // nested CALLs
 constexpr int kReadMarkBytes = 65536;   // one bit per script line of the whole game
@@ -83,4 +85,4 @@ void reportScriptError(Engine& engine, int kind, const std::string& text, int li
 // The name of slot 0's script (for the state dump), its position and line.
 const ScriptSlot& scenarioSlot(const Engine& engine);
 
-}  // namespace script
+}  // namespace scenario

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace data {
 
 constexpr size_t kConfigBlockSize = 4096;
 using ConfigBlock = std::array<uint8_t, kConfigBlockSize>;
@@ -43,4 +43,4 @@ std::string configBlockToText(const ConfigBlock& block);
 // Builds a block from the text form; false with "line N: why" in error.
 bool configBlockFromText(const std::string& text, ConfigBlock& block, std::string& error);
 
-}  // namespace engine
+}  // namespace data

@@ -1,8 +1,8 @@
-#include "script/roll.h"
+#include "scenario/roll.h"
 
 #include "engine/engine.h"
 
-namespace script {
+namespace scenario {
 
 void rollClick(Engine& engine) {
     notBuilt(engine, "rollClick");
@@ -21,4 +21,4 @@ void rollText(Engine& engine, const std::string&) { notBuilt(engine, "rollText")
 
 void runRollCommand(Engine& engine, const Command& command) { notBuilt(engine, command.name); }
 
-}  // namespace script
+}  // namespace scenario

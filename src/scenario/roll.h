@@ -9,7 +9,9 @@
 
 struct Engine;
 
-namespace script {
+namespace scenario {
+
+using namespace script;  // the language types the interpreter runs
 
 void rollClick(Engine& engine);
 void rollFrame(Engine& engine);
@@ -21,4 +23,4 @@ void rollText(Engine& engine, const std::string& line);
 // ROLLMODE: starts or ends the roll.
 void runRollCommand(Engine& engine, const Command& command);
 
-}  // namespace script
+}  // namespace scenario

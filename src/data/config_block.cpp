@@ -1,4 +1,4 @@
-#include "engine/config_block.h"
+#include "data/config_block.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 
 #include "kit/text_encoding.h"
 
-namespace engine {
+namespace data {
 
 namespace {
 
@@ -420,4 +420,4 @@ bool configBlockFromText(const std::string& text, ConfigBlock& block, std::strin
     return true;
 }
 
-}  // namespace engine
+}  // namespace data

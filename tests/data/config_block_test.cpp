@@ -2,17 +2,17 @@
 
 #include <random>
 
-#include "engine/config_block.h"
+#include "data/config_block.h"
 #include "kit/files.h"
 
 namespace {
 
 TEST(ConfigBlock, FieldsDoNotOverlapAndStayInsideTheBlock) {
     size_t end = 0;
-    for (const engine::ConfigField& f : engine::configFields()) {
+    for (const data::ConfigField& f : data::configFields()) {
         EXPECT_GE(f.offset, end) << f.name;
-        end = f.offset + engine::fieldByteWidth(f);
-        EXPECT_LE(end, engine::kConfigBlockSize) << f.name;
+        end = f.offset + data::fieldByteWidth(f);
+        EXPECT_LE(end, data::kConfigBlockSize) << f.name;
     }
 }
 
@@ -20,17 +20,17 @@ TEST(ConfigBlock, DumpThenBuildGivesTheSameBytes) {
     // Any bytes survive: random noise in every field, in the reserved bytes and in text tails.
     std::mt19937 random(1234);
     for (int round = 0; round < 4; ++round) {
-        engine::ConfigBlock block{};
+        data::ConfigBlock block{};
         for (auto& b : block) b = static_cast<uint8_t>(round == 0 ? 0 : random());
         if (round == 1) {
             const char caption[] = "\x83\x51\x81\x5B\x83\x80";   // ゲーム, then zeros
             std::fill(block.begin() + 64, block.begin() + 128, 0);
             std::copy(caption, caption + 6, block.begin() + 64);
         }
-        std::string text = engine::configBlockToText(block);
-        engine::ConfigBlock back{};
+        std::string text = data::configBlockToText(block);
+        data::ConfigBlock back{};
         std::string error;
-        ASSERT_TRUE(engine::configBlockFromText(text, back, error)) << error;
+        ASSERT_TRUE(data::configBlockFromText(text, back, error)) << error;
         EXPECT_EQ(back, block) << "round " << round;
         if (round == 1) EXPECT_NE(text.find("windowCaption = \"ゲーム\""), std::string::npos);
     }
@@ -51,28 +51,28 @@ TEST(ConfigBlock, TextBuildReportsTheFaultyLine) {
         {"reserved_5000 = hex: 01\n", "line 1: bad reserved bytes"},
     };
     for (const Case& c : cases) {
-        engine::ConfigBlock block{};
+        data::ConfigBlock block{};
         std::string error;
-        EXPECT_FALSE(engine::configBlockFromText(c.text, block, error)) << c.text;
+        EXPECT_FALSE(data::configBlockFromText(c.text, block, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }
 
 TEST(ConfigBlock, ShortFileReadsAsZeroFilled) {
-    engine::ConfigBlock block = engine::configBlockFromBytes({0x20, 0x03, 0x58});
+    data::ConfigBlock block = data::configBlockFromBytes({0x20, 0x03, 0x58});
     EXPECT_EQ(block[0], 0x20);
     EXPECT_EQ(block[2], 0x58);
     for (size_t i = 3; i < block.size(); ++i) ASSERT_EQ(block[i], 0) << i;
-    EXPECT_EQ(engine::blockInt16(block, 0), 800);
-    EXPECT_EQ(engine::blockInt16(block, 4095), 0);   // a value across the end reads as zero
+    EXPECT_EQ(data::blockInt16(block, 0), 800);
+    EXPECT_EQ(data::blockInt16(block, 4095), 0);   // a value across the end reads as zero
 }
 
 TEST(ConfigBlock, DemoSourceBuilds) {
     std::string text;
     ASSERT_TRUE(kit::readWholeFile(std::string(ORBE_SOURCE_DIR) + "/games/demo/_CONFIG.txt", text));
-    engine::ConfigBlock block{};
+    data::ConfigBlock block{};
     std::string error;
-    ASSERT_TRUE(engine::configBlockFromText(text, block, error)) << error;
+    ASSERT_TRUE(data::configBlockFromText(text, block, error)) << error;
     EXPECT_EQ(block[520], 1);   // 800 x 600
 }
 
