@@ -10,6 +10,7 @@
 
 #include "data/picture_codec.h"
 #include "data/sample_pictures.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -39,19 +40,8 @@ const char* sampleName(int which) {
     return names[which];
 }
 
-using Clock = std::chrono::steady_clock;
 
-// The fastest of several runs of fn, in seconds.
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 void BM_DecodePicture(benchmark::State& state) {
     kit::Image image = makeSample(int(state.range(0)));

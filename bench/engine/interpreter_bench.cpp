@@ -1,5 +1,5 @@
 // Interpreter records per second on a calculation-heavy script, against a
-// memcpy of the same code bytes measured in the same run.
+// memcpy of the same code bytes measured in the same run (x_memcpy).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "script/compiled_script.h"
 #include "scenario/interpreter.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -54,19 +55,13 @@ void BM_InterpreterRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["records_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kRecords, benchmark::Counter::kIsRate);
+    double run = bench::fastest(20, [&] {
+        e->interp.slots[0].position = 0;
+        for (int i = 0; i < kRecords; ++i) scenario::interpreterStep(*e);
+    });
+    bench::reportAgainstMemcpy(state, run, image.size());
 }
 BENCHMARK(BM_InterpreterRecords)->Unit(benchmark::kMillisecond);
 
-void BM_MemcpyOfTheCode(benchmark::State& state) {
-    std::vector<uint8_t> image;
-    auto e = makeEngine(image);
-    std::vector<uint8_t> copy(image.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), image.data(), image.size());
-        benchmark::DoNotOptimize(copy.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
-}
-BENCHMARK(BM_MemcpyOfTheCode);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "script/compiler.h"
 #include "script/expression_compiler.h"
 #include "script/expression_evaluator.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ void BM_CompileScenario100kLines(benchmark::State& state) {
     if (errors != 0) state.SkipWithError("the generated scenario did not compile cleanly");
     state.SetItemsProcessed(int64_t(state.iterations()) * kTotalLines);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(totalBytes(scripts)));
+    double run = bench::fastest(3, [&] {
+        for (const std::string& source : scripts) benchmark::DoNotOptimize(script::compileScript(source, macros, {}, {}));
+    });
+    bench::reportAgainstMemcpy(state, run, totalBytes(scripts));
 }
 BENCHMARK(BM_CompileScenario100kLines)->Unit(benchmark::kMillisecond);
 
@@ -90,26 +95,11 @@ void BM_CompileDefinitionFile100kLines(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTotalLines);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+    double run = bench::fastest(3, [&] { benchmark::DoNotOptimize(script::compileScript(source, {}, {}, {})); });
+    bench::reportAgainstMemcpy(state, run, source.size());
 }
 BENCHMARK(BM_CompileDefinitionFile100kLines)->Unit(benchmark::kMillisecond);
 
-// The yardstick: copying the scenario's bytes once.
-void BM_MemcpyScenarioBytes(benchmark::State& state) {
-    std::vector<std::string> scripts = makeScripts();
-    std::vector<char> out(totalBytes(scripts));
-    for (auto _ : state) {
-        size_t at = 0;
-        for (const std::string& s : scripts) {
-            std::memcpy(out.data() + at, s.data(), s.size());
-            at += s.size();
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kTotalLines);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
-}
-BENCHMARK(BM_MemcpyScenarioBytes)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluateCondition(benchmark::State& state) {
     uint8_t buffer[255];
@@ -125,6 +115,13 @@ void BM_EvaluateCondition(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+    constexpr int kRepeats = 10000;   // one evaluation is too short to time alone
+    double run = bench::fastest(5, [&] {
+        for (int i = 0; i < kRepeats; ++i)
+            benchmark::DoNotOptimize(script::evaluateExpression(buffer, size_t(writer.length),
+                                                                script::EvaluationMode::Condition, context));
+    });
+    bench::reportAgainstMemcpy(state, run / kRepeats, size_t(writer.length));
 }
 BENCHMARK(BM_EvaluateCondition);
 

@@ -1,0 +1,46 @@
+// What every benchmark shares: timing the fastest of several runs, and the
+// memcpy yardstick that each figure is reported against ("x_memcpy"), always
+// measured in the same run so that a loaded or slow machine moves both.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace bench {
+
+// The fastest of several runs of fn, in seconds.
+template <typename Fn>
+double fastest(int runs, Fn fn) {
+    using Clock = std::chrono::steady_clock;
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        fn();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// Seconds for one memcpy of bytes between two buffers, the fastest of runs.
+inline double memcpySeconds(size_t bytes, int runs = 50) {
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    return fastest(runs, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    });
+}
+
+// Reports seconds (one unit of the benchmark's work) as a ratio to a memcpy
+// of baselineBytes, with the yardstick's own speed beside it.
+inline void reportAgainstMemcpy(benchmark::State& state, double seconds, size_t baselineBytes) {
+    double copy = memcpySeconds(baselineBytes);
+    state.counters["x_memcpy"] = seconds / copy;
+    state.counters["memcpy_MB/s"] = double(baselineBytes) / copy / 1e6;
+}
+
+}  // namespace bench
