@@ -1,10 +1,12 @@
 #include "kit/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +50,61 @@ bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
 
 bool writeWholeFile(const std::string& path, const std::string& data) {
     return writeWholeFile(path, reinterpret_cast<const uint8_t*>(data.data()), data.size());
+}
+
+namespace {
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A rename is only durable once the folder that holds the name is flushed.
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The new file keeps the old one's permissions; a first save gets rw-r--r--.
+mode_t modeForReplacement(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0644;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const uint8_t* data, size_t size, RenameFunction renameFile) {
+    std::filesystem::path target(path);
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    std::string pattern = dir + "/." + target.filename().string() + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data, size);
+    ok = ok && ::fchmod(fd, modeForReplacement(path)) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = (renameFile ? renameFile : ::rename)(name.data(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data, RenameFunction renameFile) {
+    return writeFileAtomically(path, data.data(), data.size(), renameFile);
 }
 
 namespace {

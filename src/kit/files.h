@@ -16,6 +16,18 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size);
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data);
 bool writeWholeFile(const std::string& path, const std::string& data);
 
+// For files whose loss would hurt (saves): the bytes go to a new temporary file
+// in the same folder, are flushed to the disk (fsync), and the temporary file
+// is renamed over path; then the folder itself is flushed. A failed write,
+// flush or rename removes the temporary file, leaves any old file at path as
+// it was and returns false. renameFile replaces the rename step (tests make it
+// fail); nullptr is the system's rename.
+using RenameFunction = int (*)(const char* from, const char* to);
+bool writeFileAtomically(const std::string& path, const uint8_t* data, size_t size,
+                         RenameFunction renameFile = nullptr);
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
+                         RenameFunction renameFile = nullptr);
+
 // Resolves an engine path (any case, "\" or "/" separators) against the file
 // system: each component is matched case-insensitively (an exact match wins).
 // Returns the path as stored on disk, or the input with "/" separators when

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "kit/files.h"
@@ -29,6 +32,66 @@ TEST(Files, TempDirectoryIsPrivateAndRemoved) {
     kit::writeWholeFile(path + "/a", std::string("1"));
     kit::removeTempDirectory(temp);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A folder with one old file in it, to be replaced.
+struct AtomicWriteFolder {
+    std::filesystem::path dir;
+    std::string target;
+    AtomicWriteFolder() {
+        dir = std::filesystem::temp_directory_path() /
+              ("orbe-atomic-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        target = (dir / "save03.sav").string();
+        kit::writeWholeFile(target, std::string("old save"));
+    }
+    ~AtomicWriteFolder() { std::filesystem::remove_all(dir); }
+    std::string contents() const {
+        std::string bytes;
+        kit::readWholeFile(target, bytes);
+        return bytes;
+    }
+    size_t entries() const { return size_t(std::distance(std::filesystem::directory_iterator(dir), {})); }
+};
+
+int failingRename(const char*, const char*) { return -1; }
+
+// In a child process: a file-size limit makes the write fail part way, as a
+// full disk would. Exits 0 when the write reported the failure.
+void writeUnderAFileSizeLimit(const std::string& target) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<uint8_t> bytes(100000, 1);
+    std::_Exit(kit::writeFileAtomically(target, bytes) ? 1 : 0);
+}
+
+TEST(Files, AtomicWriteReplacesTheOldFileOrLeavesItWhole) {
+    AtomicWriteFolder folder;
+    std::vector<uint8_t> bytes(100000, 0x5A);
+    // The write is complete, but the rename fails (as after a crash between the two).
+    EXPECT_FALSE(kit::writeFileAtomically(folder.target, bytes, failingRename));
+    EXPECT_EQ(folder.contents(), "old save");
+    EXPECT_EQ(folder.entries(), 1u);   // no temporary file is left behind
+
+    // A folder that does not exist: nothing can be written, and that is reported.
+    EXPECT_FALSE(kit::writeFileAtomically((folder.dir / "none" / "save01.sav").string(), bytes));
+
+    ASSERT_TRUE(kit::writeFileAtomically(folder.target, bytes));
+    std::string now = folder.contents();
+    EXPECT_EQ(now, std::string(100000, 'Z'));
+    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_TRUE(kit::writeFileAtomically(folder.target, nullptr, 0));
+    EXPECT_EQ(std::filesystem::file_size(folder.target), 0u);
+}
+
+TEST(Files, AtomicWriteCutShortByAFullDiskLeavesTheOldFile) {
+    AtomicWriteFolder folder;
+    EXPECT_EXIT(writeUnderAFileSizeLimit(folder.target), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder.contents(), "old save");
+    EXPECT_EQ(folder.entries(), 1u);
 }
 
 }  // namespace
