@@ -16,7 +16,8 @@ void usage() {
                  "  extract ARCHIVE NAME -o FILE\n"
                  "  picture GAME_DIR NAME -o OUT.png\n"
                  "  config build TEXT_FILE -o _CONFIG.ORB\n"
-                 "  config dump _CONFIG.ORB\n");
+                 "  config dump _CONFIG.ORB\n"
+                 "  save dump FILE [--thumb-size WxH]\n");
 }
 
 }  // namespace
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (command == "list") return tool::runListCommand(args, options);
     if (command == "extract") return tool::runExtractCommand(args, options);
     if (command == "picture") return tool::runPictureCommand(args, options);
+    if (command == "save") return tool::runSaveCommand(args, options);
     usage();
     return 2;
 }
