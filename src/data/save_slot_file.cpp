@@ -87,10 +87,14 @@ SlotRead wrongSize(size_t size, size_t thumbnailBytes, std::string* why) {
 }
 
 SlotRead readBacklog(TextReader& reader, int count, SlotHeader& out, std::string* why) {
-    out.backlog.assign(size_t(count), BacklogPage{});
+    // The count comes from the file: room is made only for the entries that
+    // the rest of the block can hold (four NULs at least each).
+    out.backlog.clear();
+    out.backlog.reserve(std::min(size_t(count), (kSlotHeaderSize - reader.at) / kBacklogEntryTexts));
     for (int entry = 0; entry < count; ++entry) {
         bool ok = true;
-        forEachBacklogText(out.backlog[size_t(entry)], [&](std::string& text) { ok = ok && reader.next(text); });
+        BacklogPage& page = out.backlog.emplace_back();
+        forEachBacklogText(page, [&](std::string& text) { ok = ok && reader.next(text); });
         if (!ok) {
             setWhy(why, "backlog entry " + std::to_string(entry) + " of " + std::to_string(count) +
                             " runs past the header");
