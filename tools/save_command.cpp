@@ -18,10 +18,12 @@ namespace tool {
 
 namespace {
 
+const char kUsage[] = "usage: orbe-tool save dump FILE [--thumb-size WxH]\n"
+                      "  FILE is a slot file (saveNN.sav) or the system-data file (save00.sav);\n"
+                      "  --thumb-size checks a slot file against the game's thumbnail size\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: orbe-tool save dump FILE [--thumb-size WxH]\n"
-                         "  FILE is a slot file (saveNN.sav) or the system-data file (save00.sav);\n"
-                         "  --thumb-size checks a slot file against the game's thumbnail size\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -191,6 +193,10 @@ int dump(const std::string& path, int thumbWidth, int thumbHeight) {
 }  // namespace
 
 int runSaveCommand(const Args& args, const ToolOptions&) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.empty() || args[0] != "dump") return usage();
     std::string path;
     int thumbWidth = -1, thumbHeight = -1;

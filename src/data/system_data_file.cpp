@@ -1,8 +1,7 @@
 #include "data/system_data_file.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
 
 #include "data/byte_order.h"
 #include "data/definition_text.h"
@@ -89,11 +88,22 @@ std::vector<uint8_t> systemDataImage(const std::vector<uint8_t>& oldFile, const 
     return image;
 }
 
+namespace {
+
+// True when path is a regular file of exactly the system data's size.
+bool hasSystemDataSize(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == kSystemDataSize &&
+           !ec;
+}
+
+}  // namespace
+
 SystemDataRead readSystemDataFile(const std::string& path, SystemData& out) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return SystemDataRead::Missing;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return SystemDataRead::Missing;
     // A file of the wrong size is never taken in, however large it is.
-    if (!S_ISREG(st.st_mode) || size_t(st.st_size) != kSystemDataSize) return SystemDataRead::WrongSize;
+    if (!hasSystemDataSize(path)) return SystemDataRead::WrongSize;
     std::vector<uint8_t> bytes;
     if (!kit::readWholeFile(path, bytes)) return SystemDataRead::WrongSize;
     return decodeSystemData(bytes.data(), bytes.size(), out);
@@ -101,9 +111,7 @@ SystemDataRead readSystemDataFile(const std::string& path, SystemData& out) {
 
 bool writeSystemDataFile(const std::string& path, const SystemData& memory, ReservedFlagMerge merge) {
     std::vector<uint8_t> old;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == kSystemDataSize)
-        kit::readWholeFile(path, old);
+    if (hasSystemDataSize(path)) kit::readWholeFile(path, old);
     return kit::writeFileAtomically(path, systemDataImage(old, memory, merge));
 }
 

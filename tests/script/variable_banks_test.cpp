@@ -1,10 +1,30 @@
 // Variable codes: which element each code reads and writes.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "data/save_slot_file.h"
+#include "data/system_data_file.h"
 #include "script/variable_banks.h"
 #include "script_test_helpers.h"
 
 namespace {
+
+// The save files store the banks as they are: the save codecs' arrays have the
+// banks' element types and counts, so a bank is copied into a save and back
+// by plain assignment, and a bank that changed size would stop compiling here.
+template <class A, class B>
+constexpr bool same = std::is_same_v<A, B>;
+static_assert(same<decltype(script::VariableBanks::V), decltype(data::SlotBanks::V)>);
+static_assert(same<decltype(script::VariableBanks::B), decltype(data::SlotBanks::B)>);
+static_assert(same<decltype(script::VariableBanks::F), decltype(data::SlotBanks::F)>);
+static_assert(same<decltype(script::VariableBanks::D), decltype(data::SlotBanks::D)>);
+static_assert(same<decltype(script::VariableBanks::R), decltype(data::SlotBanks::R)>);
+static_assert(same<decltype(script::VariableBanks::L), decltype(data::SlotBanks::L)>);
+static_assert(same<decltype(script::VariableBanks::S), decltype(data::SlotBanks::S)>);
+static_assert(same<decltype(script::VariableBanks::E), decltype(data::SystemData::E)>);
+static_assert(same<decltype(script::VariableBanks::G), decltype(data::SystemData::G)>);
+static_assert(script::kBCount - data::kSharedBFirst == data::kSharedBCount);
 
 using namespace script_test;
 
