@@ -12,6 +12,7 @@
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "scenario/interpreter.h"
+#include "script/g_bank.h"
 
 namespace engine {
 
@@ -96,8 +97,8 @@ bool runStartup(Engine& e) {
     // The alternative data directory counts only when it can be read.
     if (!s.cdDir.empty() && !kit::directoryExists(kit::cp932ToUtf8(s.cdDir))) s.cdDir.clear();
     log(e, kLogSharedData);
-    e.banks.G[69] = kNotLoaded;
-    e.banks.G[58] = kNotLoaded;
+    e.banks.G[script::kAutoSpeed] = kNotLoaded;
+    e.banks.G[script::kTextSpeed] = kNotLoaded;
     notBuilt(e, "loadSharedSaveData");
     if (shiftHeldAtStart(e)) {
         s.screenMode = screens::kScreenWindow;
@@ -122,8 +123,8 @@ bool runStartup(Engine& e) {
     seedRandom(e, seed);
     log(e, kLogBuffers);
     notBuilt(e, "loadSystemSettings");
-    if (e.banks.G[69] == kNotLoaded) e.banks.G[69] = s.block[1579] ? s.block[1579] : 127;
-    if (e.banks.G[58] == kNotLoaded) e.banks.G[58] = s.block[1580] ? s.block[1580] : 100;
+    if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = s.defaultAutoSpeed;
+    if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;
     log(e, kLogFirstScript);
     if (!scenario::loadScript(e, "_start", script::kScenarioSlot)) {
         fail(e, kMsgFilesMissing);
