@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/archive_set.h"
+#include "data/byte_order.h"
 #include "data/definition_text.h"
 #include "engine/engine.h"
 #include "graphics/manga_symbols.h"
@@ -141,8 +142,8 @@ struct Operands {
         return slot.code[st.readPosition++];
     }
     uint16_t word() {
-        uint16_t lo = byte();
-        return static_cast<uint16_t>(lo | (byte() << 8));
+        const uint8_t raw[2] = {byte(), byte()};
+        return data::readU16(raw);
     }
     std::string text() {
         bool ok = true;
@@ -491,7 +492,7 @@ void seekToLine(Engine& e, int32_t line) {
     ScriptSlot& slot = e.interp.slots[kScenarioSlot];
     size_t pos = 0;
     while (pos + 3 <= slot.code.size()) {
-        int32_t recordLine = slot.code[pos] | (slot.code[pos + 1] << 8);
+        int32_t recordLine = data::readU16(slot.code.data() + pos);
         if (recordLine >= line) break;
         pos += 3 + slot.code[pos + 2];
     }
@@ -522,7 +523,7 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
         halt(e);
         return kStepEndFrame;
     }
-    slot.line = slot.code[pos] | (slot.code[pos + 1] << 8);
+    slot.line = data::readU16(slot.code.data() + pos);
     uint8_t length = slot.code[pos + 2];
     st.readPosition = static_cast<int32_t>(pos + 3);
     st.jumped = false;
