@@ -42,4 +42,9 @@ constexpr int kClassicVolumeCount = 5;
 constexpr int kClassicMuteFirst = 95;  // G95-G98: mutes of the classic layout (music, voice, effect, system)
 constexpr int kClassicMuteCount = 4;
 
+// Values of G65, the skip key.
+constexpr int kSkipKeyReadText = 0;       // skips read text only
+constexpr int kSkipKeyFollowsButton = 1;  // over read text, skipping follows the armed skip button
+constexpr int kSkipKeySkipsAll = 2;       // skips unread text too
+
 }  // namespace script

@@ -108,4 +108,7 @@ constexpr int kGameStateTitle = 0;
 constexpr int kGameStateInGame = 1;
 constexpr int kGameStateReplay = 2;
 
+// S803 before the message window's first set-up.
+constexpr int kWindowModeUnset = -1;
+
 }  // namespace script
