@@ -179,8 +179,11 @@ TEST(OperandLayout, WhatTheCompilerWritesTheInterpreterReads) {
             EXPECT_EQ(position, end) << "the record holds more than its layout";
         }
     }
-    for (int opcode = 0; opcode < 256; ++opcode)
-        if (operandLayout(uint8_t(opcode)) != nullptr) EXPECT_TRUE(covered.count(opcode)) << "opcode " << opcode;
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        if (operandLayout(uint8_t(opcode)) != nullptr) {
+            EXPECT_TRUE(covered.count(opcode)) << "opcode " << opcode;
+        }
+    }
 }
 
 TEST(OperandLayout, ShortRecordReadsZerosAndNeverPastItsEnd) {
