@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "data/byte_order.h"
 #include "kit/text_encoding.h"
 
 namespace data {
@@ -16,136 +17,30 @@ namespace {
 
 using F = FieldType;
 
-void add(std::vector<ConfigField>& t, const char* name, uint16_t offset, FieldType type, uint16_t count = 1) {
-    t.push_back({name, offset, type, count});
+// A field's elements as the text form writes them.
+uint32_t elementBits(const ConfigBlock& block, size_t at, FieldType type) {
+    switch (fieldTypeWidth(type)) {
+    case 2: return readU16(block.data() + at);
+    case 4: return readU32(block.data() + at);
+    default: return block[at];
+    }
 }
 
-// Names that are built at run time (layout entries) need storage that outlives the table.
-const char* keep(std::vector<std::string>& names, std::string name) {
-    names.push_back(std::move(name));
-    return names.back().c_str();
+int32_t elementValue(uint32_t bits, FieldType type) {
+    switch (type) {
+    case F::Int16: return int16_t(bits);
+    case F::Int8: return int8_t(bits);
+    case F::Int32:
+    case F::Hex32: return int32_t(bits);
+    default: return int32_t(bits);
+    }
 }
 
-std::vector<ConfigField> buildFields() {
-    static std::vector<std::string> names;   // filled once, read-only afterwards
-    names.reserve(400);
-    std::vector<ConfigField> t;
-    add(t, "game_name", 0, F::Text, 64);
-    add(t, "windowCaption", 64, F::Text, 64);
-    add(t, "registryKey", 128, F::Text, 32);
-    add(t, "registrySection", 160, F::Text, 32);
-    for (int i = 0; i < 4; ++i) add(t, keep(names, "NAME" + std::to_string(i + 1)), 192 + 16 * i, F::Text, 16);
-    add(t, "spare_text_256", 256, F::Text, 128);
-    add(t, "music_loop_start", 384, F::Uint16, 32);
-    add(t, "screenWidth", 512, F::Int16);
-    add(t, "screenHeight", 514, F::Int16);
-    add(t, "font_type", 516, F::Uint8);
-    add(t, "prefer_meiryo", 517, F::Uint8);
-    add(t, "message_font_size", 518, F::Uint8);
-    add(t, "screen_size_preset", 520, F::Uint8);
-    add(t, "spare_521", 521, F::Uint8);
-    add(t, "indent", 522, F::Uint8);
-    add(t, "derived_counts", 523, F::Uint8);
-    add(t, "text_mode", 524, F::Uint8);
-    add(t, "centred_names", 525, F::Uint8);
-    add(t, "name_bracket_mode", 526, F::Uint8);
-    add(t, "windowSizeMode", 527, F::Uint8);
-    add(t, "message_window_geometry", 528, F::Int16, 12);
-    add(t, "sprite_anchor_mode", 552, F::Uint8);
-    add(t, "sprite_anchor_percent", 553, F::Uint8);
-    add(t, "sprite_anchor_offset", 554, F::Uint8);
-    add(t, "face_anchor_x", 555, F::Uint8);
-    add(t, "face_anchor_y", 556, F::Uint8);
-    add(t, "face_base_x", 557, F::Int8);
-    add(t, "face_base_y", 558, F::Int8);
-    add(t, "face_narrows_text", 559, F::Uint8);
-    add(t, "name_face_window_geometry", 560, F::Int16, 12);
-    add(t, "ruby_size", 584, F::Uint8);
-    add(t, "click_icon_ping_pong", 588, F::Uint8);
-    add(t, "click_icon_frames", 589, F::Uint8);
-    add(t, "click_icon_delay", 590, F::Uint8);
-    add(t, "name_inside_text", 591, F::Uint8);
-    add(t, "window_positions", 592, F::Int16, 8);
-    add(t, "right_click_sub_mode", 609, F::Uint8);
-    add(t, "config_screen_option", 610, F::Uint8);
-    add(t, "heart_bitmap", 612, F::Uint8);
-    add(t, "volume_layout", 613, F::Uint8);
-    add(t, "replay_quick_buttons", 614, F::Uint8);
-    add(t, "click_icon_position", 616, F::Int16, 2);
-    add(t, "spare_620", 620, F::Int16);
-    add(t, "quick_button_zoom", 622, F::Uint8);
-    add(t, "quick_button_screen_relative", 623, F::Uint8);
-    add(t, "quick_button_positions", 624, F::Int16, 32);
-    add(t, "spare_688", 688, F::Int16);
-    add(t, "standard_positions_mode", 704, F::Uint8);
-    add(t, "standard_positions", 706, F::Int16, 15);
-    add(t, "layout_72", 736, F::Int16, 4);
-    add(t, "layout_230", 744, F::Int16, 4);
-    for (int i = 0; i < 32; ++i) add(t, keep(names, "layout_" + std::to_string(i)), 760 + 8 * i, F::Int16, 4);
-    add(t, "layout_71", 1016, F::Int16, 4);
-    for (int i = 0; i < 16; ++i) {
-        uint16_t at = static_cast<uint16_t>(1024 + 12 * i);
-        add(t, keep(names, "layout_" + std::to_string(32 + i) + "_name"), at, F::Text, 4);
-        add(t, keep(names, "layout_" + std::to_string(32 + i)), at + 4, F::Int16, 4);
-    }
-    for (int g = 0; g < 4; ++g) {
-        uint16_t at = static_cast<uint16_t>(1216 + 34 * g);
-        add(t, keep(names, "layout_group_" + std::to_string(g) + "_variable"), at, F::Uint16);
-        for (int k = 0; k < 4; ++k)
-            add(t, keep(names, "layout_" + std::to_string(48 + 4 * g + k)), at + 2 + 8 * k, F::Int16, 4);
-    }
-    for (int i = 0; i < 7; ++i) add(t, keep(names, "layout_" + std::to_string(82 + i)), 1352 + 8 * i, F::Int16, 4);
-    for (int i = 0; i < 7; ++i) add(t, keep(names, "layout_" + std::to_string(64 + i)), 1408 + 8 * i, F::Int16, 4);
-    add(t, "sound_option", 1464, F::Uint8);
-    const char* slot[] = {"slotWidth", "slotHeight", "slotOriginX", "slotOriginY",
-                          "slotStepX", "slotStepY",  "slotTextX",   "slotTextY"};
-    for (int i = 0; i < 8; ++i) add(t, slot[i], 1472 + 2 * i, F::Int16);
-    const char* page[] = {"pageButtonWidth", "pageButtonHeight", "pageButtonX",
-                          "pageButtonY",     "pageButtonStepX",  "pageButtonStepY"};
-    for (int i = 0; i < 6; ++i) add(t, page[i], 1488 + 2 * i, F::Int16);
-    add(t, "thumbInSlot", 1500, F::Uint8);
-    const char* thumb[] = {"thumbWidth", "thumbHeight", "thumbX", "thumbY"};
-    for (int i = 0; i < 4; ++i) add(t, thumb[i], 1504 + 2 * i, F::Int16);
-    add(t, "closeButtonRect", 1512, F::Int16, 4);
-    add(t, "deleteButtonRect", 1520, F::Int16, 4);
-    const char* slotBytes[] = {"slotColumns", "slotRows", "savePages", "autoSavePage", "quickSavePage",
-                               "slotColumnMajor", "commentWrap", "commentLinePitch"};
-    for (int i = 0; i < 8; ++i) add(t, slotBytes[i], 1528 + i, F::Uint8);
-    add(t, "spare_1536", 1536, F::Uint8, 6);
-    add(t, "config_defaults_1544", 1544, F::Uint8, 6);
-    const char* panel[] = {"panelYesOffsetX", "panelYesOffsetY", "panelNoOffsetX", "panelNoOffsetY",
-                           "choice_list_value", "spare_1562", "panelTextTop"};
-    for (int i = 0; i < 7; ++i) add(t, panel[i], 1552 + 2 * i, F::Int16);
-    const char* defaults[] = {"default_CFG_SCR", "default_G66_right_click", "default_G63_voice_after_click",
-                              "default_G54", "default_G55", "default_G56_wheel_backlog",
-                              "default_SOUND_GLOBAL", "spare_1575", "default_G48", "default_G47", "default_G46",
-                              "default_G69_auto_speed", "default_G58_text_speed", "default_G65_skip_key"};
-    for (int i = 0; i < 14; ++i) add(t, defaults[i], 1568 + i, F::Uint8);
-    add(t, "spare_1584", 1584, F::Uint8, 16);
-    for (int i = 0; i < 9; ++i) add(t, keep(names, "layout_" + std::to_string(73 + i)), 1600 + 8 * i, F::Int16, 4);
-    add(t, "config_screen_values", 1672, F::Int16, 6);
-    const char* rects[] = {"copyButtonRect", "moveButtonRect", "prevPageButtonRect",
-                           "nextPageButtonRect", "toSaveButtonRect", "toLoadButtonRect"};
-    for (int i = 0; i < 6; ++i) add(t, rects[i], 1696 + 8 * i, F::Int16, 4);
-    const char* pos[] = {"commentX", "commentY", "dateX", "dateY", "timeX", "timeY"};
-    for (int i = 0; i < 6; ++i) add(t, pos[i], 1744 + 2 * i, F::Int16);
-    add(t, "commentTextSize", 1758, F::Uint8);
-    add(t, "dateTextSize", 1759, F::Uint8);
-    add(t, "latestMarkX", 1760, F::Int16);
-    add(t, "latestMarkY", 1762, F::Int16);
-    add(t, "layout_228", 1776, F::Int16, 4);
-    add(t, "layout_229", 1784, F::Int16, 4);
-    add(t, "backlog_geometry", 1792, F::Int16, 14);
-    add(t, "backlog_option", 1820, F::Uint8);
-    add(t, "colours", 1824, F::Hex32, 8);
-    add(t, "key_locks", 1856, F::Uint8, 6);
-    add(t, "choice_centre_y", 1872, F::Int16);
-    add(t, "choice_left_x", 1874, F::Int16);
-    add(t, "choice_gap", 1876, F::Uint8);
-    add(t, "spare_1877", 1877, F::Uint8);
-    for (int i = 0; i < 4; ++i) add(t, keep(names, "layout_" + std::to_string(231 + i)), 1888 + 8 * i, F::Int16, 4);
-    add(t, "config_values", 2016, F::Uint8, 32);
-    return t;
+std::string fieldName(const ConfigRow& row, int repetition) {
+    if (!std::strchr(row.name, '%')) return row.name;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, row.name, row.firstNumber + repetition);
+    return buf;
 }
 
 std::string escapeText(const std::string& utf8) {
@@ -189,17 +84,10 @@ std::string numberFieldValue(const ConfigBlock& block, const ConfigField& f) {
     std::string out;
     size_t width = fieldByteWidth(f) / f.count;
     for (size_t i = 0; i < f.count; ++i) {
-        size_t at = f.offset + i * width;
+        uint32_t bits = elementBits(block, f.offset + i * width, f.type);
         char buf[24];
-        switch (f.type) {
-        case F::Int16: std::snprintf(buf, sizeof buf, "%d", blockInt16(block, at)); break;
-        case F::Uint16: std::snprintf(buf, sizeof buf, "%u", blockUint16(block, at)); break;
-        case F::Uint8: std::snprintf(buf, sizeof buf, "%u", block[at]); break;
-        case F::Int8: std::snprintf(buf, sizeof buf, "%d", static_cast<int8_t>(block[at])); break;
-        case F::Int32: std::snprintf(buf, sizeof buf, "%d", blockInt32(block, at)); break;
-        case F::Hex32: std::snprintf(buf, sizeof buf, "0x%06X", static_cast<uint32_t>(blockInt32(block, at))); break;
-        default: buf[0] = 0;
-        }
+        if (f.type == F::Hex32) std::snprintf(buf, sizeof buf, "0x%06X", bits);
+        else std::snprintf(buf, sizeof buf, "%d", elementValue(bits, f.type));
         out += (i ? ", " : "") + std::string(buf);
     }
     return out;
@@ -238,8 +126,12 @@ bool parseQuoted(const std::string& text, std::string& out) {
     return true;
 }
 
-void putLittle(ConfigBlock& block, size_t at, uint32_t v, size_t width) {
-    for (size_t k = 0; k < width; ++k) block[at + k] = static_cast<uint8_t>(v >> (8 * k));
+void putElement(ConfigBlock& block, size_t at, uint32_t v, size_t width) {
+    switch (width) {
+    case 2: writeU16(block.data() + at, uint16_t(v)); break;
+    case 4: writeU32(block.data() + at, v); break;
+    default: block[at] = uint8_t(v);
+    }
 }
 
 // Writes one field from its text value; false with the reason.
@@ -302,54 +194,52 @@ bool applyField(const ConfigField& f, const std::string& value, ConfigBlock& blo
             why = items[i] + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
             return false;
         }
-        putLittle(block, f.offset + i * each, static_cast<uint32_t>(v), each);
+        putElement(block, f.offset + i * each, static_cast<uint32_t>(v), each);
     }
     return true;
 }
 
 }  // namespace
 
-const std::vector<ConfigField>& configFields() {
-    static const std::vector<ConfigField> fields = buildFields();
+std::vector<ConfigField> configFields() {
+    std::vector<ConfigField> fields;
+    for (const ConfigRow& row : config_rows::kRows)
+        for (int r = 0; r < row.repeat; ++r)
+            fields.push_back({fieldName(row, r), static_cast<uint16_t>(row.offset + r * row.stride), row.type, row.count});
+    // Repeated rows interleave (a name, then its rectangle): the text form goes by offset.
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const ConfigField& a, const ConfigField& b) { return a.offset < b.offset; });
     return fields;
 }
 
-size_t fieldByteWidth(const ConfigField& f) {
-    switch (f.type) {
-    case F::Text:
-    case F::Bytes:
-    case F::Uint8:
-    case F::Int8: return f.count;
-    case F::Int16:
-    case F::Uint16: return 2u * f.count;
-    case F::Int32:
-    case F::Hex32: return 4u * f.count;
-    }
-    return 0;
-}
+size_t fieldByteWidth(const ConfigField& f) { return fieldTypeWidth(f.type) * f.count; }
 
 ConfigBlock configBlockFromBytes(const std::vector<uint8_t>& bytes) {
     ConfigBlock block{};
-    std::memcpy(block.data(), bytes.data(), std::min(bytes.size(), block.size()));
+    // An empty file has no data pointer to copy from: it reads as all zeros.
+    if (!bytes.empty()) std::memcpy(block.data(), bytes.data(), std::min(bytes.size(), block.size()));
     return block;
 }
 
 int16_t blockInt16(const ConfigBlock& b, size_t at) {
-    return at + 2 <= b.size() ? static_cast<int16_t>(b[at] | (b[at + 1] << 8)) : 0;
+    return at + 2 <= b.size() ? static_cast<int16_t>(readU16(b.data() + at)) : 0;
 }
-uint16_t blockUint16(const ConfigBlock& b, size_t at) {
-    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
-}
-int32_t blockInt32(const ConfigBlock& b, size_t at) {
-    if (at + 4 > b.size()) return 0;
-    return static_cast<int32_t>(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                                uint32_t(b[at + 3]) << 24);
-}
-uint8_t blockByte(const ConfigBlock& b, size_t at) { return at < b.size() ? b[at] : 0; }
 
-std::string blockText(const ConfigBlock& b, size_t at, size_t width) {
+int32_t fieldValue(const ConfigBlock& block, ConfigFieldId id, int element, int repetition) {
+    const ConfigRow& row = configRow(id);
+    if (element < 0 || element >= row.count || repetition < 0 || repetition >= row.repeat) return 0;
+    size_t at = fieldOffset(id, element, repetition);
+    if (at + fieldTypeWidth(row.type) > block.size()) return 0;
+    return elementValue(elementBits(block, at, row.type), row.type);
+}
+
+std::string fieldText(const ConfigBlock& block, ConfigFieldId id, int repetition) {
+    const ConfigRow& row = configRow(id);
+    if (repetition < 0 || repetition >= row.repeat) return std::string();
+    size_t at = fieldOffset(id, 0, repetition);
     std::string out;
-    for (size_t i = 0; i < width && at + i < b.size() && b[at + i]; ++i) out += static_cast<char>(b[at + i]);
+    for (size_t i = 0; i < row.count && at + i < block.size() && block[at + i]; ++i)
+        out += static_cast<char>(block[at + i]);
     return out;
 }
 
@@ -378,6 +268,7 @@ std::string configBlockToText(const ConfigBlock& block) {
 
 bool configBlockFromText(const std::string& text, ConfigBlock& block, std::string& error) {
     block.fill(0);
+    const std::vector<ConfigField> fields = configFields();
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -406,7 +297,7 @@ bool configBlockFromText(const std::string& text, ConfigBlock& block, std::strin
             continue;
         }
         const ConfigField* field = nullptr;
-        for (const ConfigField& f : configFields())
+        for (const ConfigField& f : fields)
             if (name == f.name) field = &f;
         if (!field) {
             error = "line " + std::to_string(number) + ": unknown field \"" + name + "\"";

@@ -15,6 +15,7 @@
 #include "screens/title_screens.h"
 #include "scenario/interpreter.h"
 #include "scenario/roll.h"
+#include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
@@ -41,8 +42,8 @@ void interpreterLoop(Engine& e) {
             d.yieldRequested = 0;
             continue;
         }
-        if (S[29] > 0) {
-            --S[29];
+        if (S[script::kRunOnSteps] > 0) {
+            --S[script::kRunOnSteps];
             d.yieldRequested = 0;
             continue;
         }
@@ -51,8 +52,8 @@ void interpreterLoop(Engine& e) {
             d.runOnCount = 0;
             return;
         }
-        if (d.transitionState != 0) return;
-        if (result == 1) return;
+        if (d.transitionState != kTransitionNone) return;
+        if (result == scenario::kStepEndFrame) return;
         if (budgetSpent(e, ++records)) return;
     }
 }
@@ -121,7 +122,7 @@ void perFrameStep(Engine& e) {
         if (d.waitTimer > 0) {
             d.waitTimer -= kFrameMs * (1 + e.clock.framesToSkip);
             if (d.waitTimer < 0) d.waitTimer = 0;
-        } else if (d.transitionState == 0 && d.panelKind == 0) {
+        } else if (d.transitionState == kTransitionNone && d.panelKind == 0) {
             if (d.overlay == kOverlayNone && d.previousOverlay != kOverlayNone) text::quickButtonsRefresh(e);
             d.previousOverlay = d.overlay;
             switch (d.overlay) {
@@ -180,13 +181,13 @@ void resetToScenario(Engine& e) {
     sound::stopMusic(e);
     sound::stopLoopingEffects(e);
     e.choices.cancelTarget = 0;
-    S[26] = S[15] = S[20] = S[14] = 0;
-    S[803] = -1;
+    S[script::kNegativeFilter] = S[script::kColourFilter] = S[script::kClicksIgnored] = S[script::kWindowShown] = 0;
+    S[script::kWindowMode] = script::kWindowModeUnset;
     text::resetWindowParts(e, 0);
-    S[22] = 0;
-    if (S[1] == 2) {
+    S[script::kMarkReadFirst] = 0;
+    if (S[script::kGameState] == script::kGameStateReplay) {
         screens::endReplay(e);
-        S[1] = 0;
+        S[script::kGameState] = script::kGameStateTitle;
     }
     switch (d.gameMode) {
     case kModeChoice: screens::closeChoice(e); d.gameMode = kModeScenario; break;

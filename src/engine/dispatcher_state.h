@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "kit/input_state.h"
+
 namespace engine {
 
 enum GameMode : int32_t {
@@ -37,6 +39,14 @@ enum WaitState : int32_t {
     kWaitVoiceAndEffect = 5,
 };
 
+// What a running transition or shake holds (`transitionState`).
+enum TransitionHold : int32_t {
+    kTransitionNone = 0,
+    kTransitionHeld = 1,        // a shake, or a transition with S3 set: a click does not end it
+    kTransitionClickable = 2,   // a transition that a click ends at once
+    kTransitionSprite = 3,      // a sprite transition: with S12 set the script runs on
+};
+
 constexpr int32_t kInterpreterBudgetMs = 12;   // interpreter time per frame
 constexpr int32_t kHoverRefreshFrames = 8;     // hover state is refreshed at least this often
 
@@ -45,7 +55,7 @@ struct DispatcherState {
     int32_t overlay = kOverlayNone;
     int32_t previousOverlay = kOverlayNone;
     int32_t panelKind = 0;
-    int32_t transitionState = 0;
+    int32_t transitionState = kTransitionNone;
     int32_t waitState = kWaitNone;
     int32_t waitTimer = 0;
     int32_t runOnCount = 0;
@@ -54,7 +64,7 @@ struct DispatcherState {
     int32_t mouseX = 0, mouseY = 0;
     int32_t buttonBits = 0;
     int32_t wheelDelta = 0;
-    std::array<std::array<uint8_t, 256>, 2> keyStates{};
+    std::array<std::array<uint8_t, kit::kKeyCount>, 2> keyStates{};
     int32_t keyBuffer = 0;   // which of keyStates holds this frame's states
     bool standardSizeItemShown = false;
 };

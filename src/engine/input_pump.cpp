@@ -18,6 +18,8 @@
 #include "screens/window_menu.h"
 #include "scenario/interpreter.h"
 #include "scenario/roll.h"
+#include "script/g_bank.h"
+#include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
@@ -41,9 +43,9 @@ enum QuickAction : int32_t {
 enum KeyLock { kLockW = 0, kLockSaveLoad = 1, kLockAuto = 2, kLockVoice = 3, kLockArrows = 4, kLockPages = 5 };
 
 bool locked(const Engine& e, KeyLock lock) { return e.settings.keyLocks[lock] != 0; }
-bool gameRunning(const Engine& e) { return e.banks.S[1] != 0; }
+bool gameRunning(const Engine& e) { return e.banks.S[script::kGameState] != script::kGameStateTitle; }
 
-bool voiceKeptAfterClick(const Engine& e) { return e.banks.G[63] != 0; }
+bool voiceKeptAfterClick(const Engine& e) { return e.banks.G[script::kVoiceAfterClick] != 0; }
 
 bool mouseInsideScreen(const Engine& e) {
     const DispatcherState& d = e.dispatch;
@@ -147,7 +149,7 @@ void pumpMouse(Engine& e) {
 bool pumpButtons(Engine& e) {
     DispatcherState& d = e.dispatch;
     int32_t bits = kit::kitMouseButtons(e.kit);
-    e.banks.S[5] = bits;
+    e.banks.S[script::kMouseButtons] = bits;
     if (bits == d.buttonBits) return false;
     int32_t old = d.buttonBits;
     d.buttonBits = bits;
@@ -163,7 +165,7 @@ bool pumpKeys(Engine& e) {
     d.keyBuffer ^= 1;
     auto& current = d.keyStates[d.keyBuffer];
     kit::kitKeyStates(e.kit, current.data());
-    for (int32_t code = 0; code < 256; ++code) {
+    for (int32_t code = 0; code < kit::kKeyCount; ++code) {
         if (current[code] == previous[code]) continue;
         if (current[code]) {
             if (keyPressRouter(e, code)) return true;
@@ -226,7 +228,7 @@ bool modePress(Engine& e, int32_t bits) {
         if (e.quickButtons.skipMode) {
             e.quickButtons.skipMode = false;
             e.quickButtons.skipWhileCtrl = false;
-            e.banks.S[8] = 0;
+            e.banks.S[script::kSkipMode] = 0;
             text::quickButtonsRefresh(e);
             return true;
         }
@@ -274,29 +276,30 @@ bool pressRouter(Engine& e, int32_t bits) {
         screens::panelClick(e);
         return true;
     }
-    if (e.movie.fullScreenMovieState != 0 && S[28] != 1) {
-        e.movie.fullScreenMovieState = 4;   // ends the movie early
+    bool movieEndsOnClick = S[script::kMovieKeptOnClick] != 1;
+    if (e.movie.fullScreenMovieState != graphics::kMovieNone && movieEndsOnClick) {
+        e.movie.fullScreenMovieState = graphics::kMovieStopping;   // ends the movie early
         return false;
     }
-    if (d.transitionState == 1) {
+    if (d.transitionState == kTransitionHeld) {
         if (e.movie.movieHandle != -1) {
-            if (S[28] != 1) e.movie.fullScreenMovieState = 4;
-            d.transitionState = 0;
+            if (movieEndsOnClick) e.movie.fullScreenMovieState = graphics::kMovieStopping;
+            d.transitionState = kTransitionNone;
         }
         return false;
     }
-    if (d.transitionState == 2) {
-        S[19] = 1;
+    if (d.transitionState == kTransitionClickable) {
+        S[script::kTransitionCut] = 1;
         e.transition.transitionType = 0;
-        d.transitionState = 0;
+        d.transitionState = kTransitionNone;
         graphics::deleteCapturedScreen(e);
-        S[11] = 0;
+        S[script::kTransitionSpeed] = 0;
         return true;
     }
-    if (d.waitTimer > 0 && S[3] == 0) d.waitTimer = 0;   // a click cuts a timed wait short
+    if (d.waitTimer > 0 && S[script::kEffectsForced] == 0) d.waitTimer = 0;   // a click cuts a timed wait short
     if ((bits & kLeftButton) && !voiceKeptAfterClick(e)) sound::stopVoice(e);
     if (d.overlay != kOverlayNone) return overlayPress(e);
-    if (S[20] != 0) return false;
+    if (S[script::kClicksIgnored] != 0) return false;
     return modePress(e, bits);
 }
 
@@ -363,7 +366,7 @@ bool wheelRouter(Engine& e) {
         screens::viewerWheel(e);
         return true;
     }
-    if (e.banks.S[1] == 0) return false;
+    if (!gameRunning(e)) return false;
     switch (d.overlay) {
     case kOverlayNone: break;
     case kOverlayBacklog: screens::backlogWheel(e); return true;
@@ -392,7 +395,7 @@ bool wheelRouter(Engine& e) {
         }
         if (d.wheelDelta > 0 && !e.messageWindow.textTyping) {
             text::finishTextEffects(e);
-            if (e.banks.G[56] != 0)
+            if (e.banks.G[script::kWheelOpensBacklog] != 0)
                 screens::openBacklogScreen(e);
             else
                 screens::openBackScroll(e);
@@ -429,14 +432,14 @@ bool keyPressRouter(Engine& e, int32_t code) {
         sound::stopVoice(e);
         e.quickButtons.skipMode = true;
         e.quickButtons.skipWhileCtrl = true;
-        e.banks.S[8] = 1;
+        e.banks.S[script::kSkipMode] = 1;
         return true;
     case kKeyA:
         if (locked(e, kLockAuto) || !gameRunning(e)) return false;
         text::quickAction(e, kQuickAuto);
         return true;
     case kKeyS:
-        if (locked(e, kLockSaveLoad) || e.banks.S[1] != 1) return false;
+        if (locked(e, kLockSaveLoad) || e.banks.S[script::kGameState] != script::kGameStateInGame) return false;
         text::quickAction(e, kQuickSave);
         return true;
     case kKeyL:
@@ -448,7 +451,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
         if (d.overlay == kOverlayWindowHidden) {
             text::windowOpen(e, kWindowOpenFade);
             d.overlay = kOverlayNone;
-        } else if (e.banks.S[14] != 0) {
+        } else if (e.banks.S[script::kWindowShown] != 0) {
             text::quickAction(e, kQuickHideWindow);
         }
         return true;
@@ -482,7 +485,7 @@ bool keyReleaseRouter(Engine& e, int32_t code) {
     if (code != kKeyLeftCtrl && code != kKeyRightCtrl) return false;
     e.quickButtons.skipMode = false;
     e.quickButtons.skipWhileCtrl = false;
-    e.banks.S[8] = 0;
+    e.banks.S[script::kSkipMode] = 0;
     return true;
 }
 

@@ -1,41 +1,193 @@
 #include "engine/install_settings.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/engine.h"
 #include "kit/files.h"
 #include "kit/settings_store.h"
+#include "script/g_bank.h"
+#include "script/s_bank.h"
 
 namespace engine {
 
-using namespace data;  // the _CONFIG.ORB field readers
-
 namespace {
+
+using Id = data::ConfigFieldId;
+using data::fieldText;
+using data::fieldValue;
 
 constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
 constexpr int32_t kDefaultAutoSpeed = 127;   // G69 when the byte is 0
 constexpr int32_t kDefaultTextSpeed = 100;   // G58 when the byte is 0
+constexpr int32_t kDefaultRubySize = 10;     // ruby glyph size and raise when the byte is 0
+constexpr int32_t kDefaultRubyRaise = 7;
+constexpr int32_t kDefaultSlotColumns = 2;
+constexpr int32_t kDefaultSlotRows = 5;
+constexpr int32_t kDefaultSavePages = 10;
+constexpr int32_t kOpaque = 255;             // the default sprite opacity
 
-LayoutRect readRect(const ConfigBlock& b, size_t at) {
+// The plain number fields, taken as they are.
+struct NumberField {
+    Id id;
+    int32_t InstallSettings::*value;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {Id::FontType, &InstallSettings::fontType},
+    {Id::PreferMeiryo, &InstallSettings::preferMeiryo},
+    {Id::MessageFontSize, &InstallSettings::configFontSize},
+    {Id::Indent, &InstallSettings::indent},
+    {Id::DerivedCounts, &InstallSettings::derivedCounts},
+    {Id::TextMode, &InstallSettings::textMode},
+    {Id::CentredNames, &InstallSettings::centredNames},
+    {Id::NameBracketMode, &InstallSettings::nameBracketMode},
+    {Id::WindowSizeMode, &InstallSettings::windowSizeMode},
+    {Id::SpriteAnchorMode, &InstallSettings::spriteAnchorMode},
+    {Id::SpriteAnchorPercent, &InstallSettings::spriteAnchorPercent},
+    {Id::SpriteAnchorOffset, &InstallSettings::spriteAnchorOffset},
+    {Id::FaceAnchorX, &InstallSettings::faceAnchorX},
+    {Id::FaceAnchorY, &InstallSettings::faceAnchorY},
+    {Id::FaceBaseX, &InstallSettings::faceBaseX},
+    {Id::FaceBaseY, &InstallSettings::faceBaseY},
+    {Id::FaceNarrowsText, &InstallSettings::faceNarrowsText},
+    {Id::ClickIconPingPong, &InstallSettings::clickIconPingPong},
+    {Id::ClickIconFrames, &InstallSettings::clickIconFrames},
+    {Id::ClickIconDelay, &InstallSettings::clickIconDelay},
+    {Id::NameInsideText, &InstallSettings::nameInsideText},
+    {Id::RightClickSubMode, &InstallSettings::rightClickSubMode},
+    {Id::ConfigScreenOption, &InstallSettings::configScreenOption},
+    {Id::HeartBitmap, &InstallSettings::heartBitmap},
+    {Id::VolumeLayout, &InstallSettings::volumeLayout},
+    {Id::ReplayQuickButtons, &InstallSettings::replayQuickButtons},
+    {Id::QuickButtonZoom, &InstallSettings::quickButtonZoom},
+    {Id::QuickButtonScreenRelative, &InstallSettings::quickButtonScreenRelative},
+    {Id::StandardPositionsMode, &InstallSettings::standardPositionsMode},
+    {Id::SoundOption, &InstallSettings::soundOption},
+    {Id::SlotWidth, &InstallSettings::slotWidth},
+    {Id::SlotHeight, &InstallSettings::slotHeight},
+    {Id::SlotOriginX, &InstallSettings::slotOriginX},
+    {Id::SlotOriginY, &InstallSettings::slotOriginY},
+    {Id::SlotStepX, &InstallSettings::slotStepX},
+    {Id::SlotStepY, &InstallSettings::slotStepY},
+    {Id::SlotTextX, &InstallSettings::slotTextX},
+    {Id::SlotTextY, &InstallSettings::slotTextY},
+    {Id::PageButtonWidth, &InstallSettings::pageButtonWidth},
+    {Id::PageButtonHeight, &InstallSettings::pageButtonHeight},
+    {Id::PageButtonX, &InstallSettings::pageButtonX},
+    {Id::PageButtonY, &InstallSettings::pageButtonY},
+    {Id::PageButtonStepX, &InstallSettings::pageButtonStepX},
+    {Id::PageButtonStepY, &InstallSettings::pageButtonStepY},
+    {Id::ThumbInSlot, &InstallSettings::thumbInSlot},
+    {Id::ThumbWidth, &InstallSettings::thumbWidth},
+    {Id::ThumbHeight, &InstallSettings::thumbHeight},
+    {Id::ThumbX, &InstallSettings::thumbX},
+    {Id::ThumbY, &InstallSettings::thumbY},
+    {Id::AutoSavePage, &InstallSettings::autoSavePage},
+    {Id::QuickSavePage, &InstallSettings::quickSavePage},
+    {Id::SlotColumnMajor, &InstallSettings::slotColumnMajor},
+    {Id::CommentWrap, &InstallSettings::commentWrap},
+    {Id::CommentLinePitch, &InstallSettings::commentLinePitch},
+    {Id::PanelYesOffsetX, &InstallSettings::panelYesOffsetX},
+    {Id::PanelYesOffsetY, &InstallSettings::panelYesOffsetY},
+    {Id::PanelNoOffsetX, &InstallSettings::panelNoOffsetX},
+    {Id::PanelNoOffsetY, &InstallSettings::panelNoOffsetY},
+    {Id::ChoiceListValue, &InstallSettings::choiceListValue},
+    {Id::PanelTextTop, &InstallSettings::panelTextTop},
+    {Id::DefaultScreenMode, &InstallSettings::defaultScreenMode},
+    {Id::DefaultSoundGlobal, &InstallSettings::defaultSoundGlobal},
+    {Id::CommentX, &InstallSettings::commentX},
+    {Id::CommentY, &InstallSettings::commentY},
+    {Id::DateX, &InstallSettings::dateX},
+    {Id::DateY, &InstallSettings::dateY},
+    {Id::TimeX, &InstallSettings::timeX},
+    {Id::TimeY, &InstallSettings::timeY},
+    {Id::CommentTextSize, &InstallSettings::commentTextSize},
+    {Id::DateTextSize, &InstallSettings::dateTextSize},
+    {Id::LatestMarkX, &InstallSettings::latestMarkX},
+    {Id::LatestMarkY, &InstallSettings::latestMarkY},
+    {Id::BacklogOption, &InstallSettings::backlogOption},
+    {Id::ChoiceCentreY, &InstallSettings::choiceCentreY},
+    {Id::ChoiceLeftX, &InstallSettings::choiceLeftX},
+    {Id::ChoiceGap, &InstallSettings::choiceGap},
+};
+
+// Fields whose zero byte stands for a default.
+struct DefaultedField {
+    Id id;
+    int32_t InstallSettings::*value;
+    int32_t whenZero;
+};
+
+constexpr DefaultedField kDefaultedFields[] = {
+    {Id::RubySize, &InstallSettings::rubySize, kDefaultRubySize},
+    {Id::RubySize, &InstallSettings::rubyRaise, kDefaultRubyRaise},   // one byte gives both
+    {Id::SlotColumns, &InstallSettings::slotColumns, kDefaultSlotColumns},
+    {Id::SlotRows, &InstallSettings::slotRows, kDefaultSlotRows},
+    {Id::SavePages, &InstallSettings::savePages, kDefaultSavePages},
+    {Id::DefaultAutoSpeed, &InstallSettings::defaultAutoSpeed, kDefaultAutoSpeed},
+    {Id::DefaultTextSpeed, &InstallSettings::defaultTextSpeed, kDefaultTextSpeed},
+};
+
+// The rectangles of the save and load screens.
+struct RectField {
+    Id id;
+    LayoutRect InstallSettings::*rect;
+};
+
+constexpr RectField kRectFields[] = {
+    {Id::CloseButtonRect, &InstallSettings::closeButtonRect},
+    {Id::DeleteButtonRect, &InstallSettings::deleteButtonRect},
+    {Id::CopyButtonRect, &InstallSettings::copyButtonRect},
+    {Id::MoveButtonRect, &InstallSettings::moveButtonRect},
+    {Id::PrevPageButtonRect, &InstallSettings::prevPageButtonRect},
+    {Id::NextPageButtonRect, &InstallSettings::nextPageButtonRect},
+    {Id::ToSaveButtonRect, &InstallSettings::toSaveButtonRect},
+    {Id::ToLoadButtonRect, &InstallSettings::toLoadButtonRect},
+};
+
+// How an entry of the layout table counts as defined.
+enum class Defined : uint8_t {
+    AllPositive,     // all four corners above zero
+    ByOwnX,          // the x of its first corner is not zero
+    ByPairX,         // entries come in pairs that follow the x of the pair's first entry
+    ByName,          // all positive and a name given
+    ByGroupVariable, // all positive and its group names a variable
+};
+
+struct LayoutRows {
+    Id id;   // the entry numbers are the row's numbers
+    Defined defined;
+};
+
+constexpr LayoutRows kLayoutRows[] = {
+    {Id::Layout72, Defined::AllPositive},        {Id::Layout230, Defined::ByOwnX},
+    {Id::Layouts0To31, Defined::AllPositive},    {Id::Layout71, Defined::AllPositive},
+    {Id::NamedLayouts, Defined::ByName},         {Id::LayoutGroup0, Defined::ByGroupVariable},
+    {Id::LayoutGroup1, Defined::ByGroupVariable}, {Id::LayoutGroup2, Defined::ByGroupVariable},
+    {Id::LayoutGroup3, Defined::ByGroupVariable}, {Id::Layouts82To88, Defined::AllPositive},
+    {Id::Layouts64To70, Defined::AllPositive},   {Id::Layouts73To81, Defined::AllPositive},
+    {Id::Layout228, Defined::ByOwnX},            {Id::Layout229, Defined::ByOwnX},
+    {Id::Layouts231To234, Defined::ByPairX},
+};
+
+constexpr int kLayoutGroups = 4;
+static_assert(data::configRow(Id::LayoutGroupVariable).repeat == kLayoutGroups);
+static_assert(int(Id::LayoutGroup3) - int(Id::LayoutGroup0) + 1 == kLayoutGroups);
+
+LayoutRect readRect(const ConfigBlock& b, Id id, int repetition = 0) {
     LayoutRect r;
-    r.x1 = blockInt16(b, at);
-    r.y1 = blockInt16(b, at + 2);
-    r.x2 = blockInt16(b, at + 4);
-    r.y2 = blockInt16(b, at + 6);
+    r.x1 = fieldValue(b, id, 0, repetition);
+    r.y1 = fieldValue(b, id, 1, repetition);
+    r.x2 = fieldValue(b, id, 2, repetition);
+    r.y2 = fieldValue(b, id, 3, repetition);
     r.defined = r.x1 > 0 && r.y1 > 0 && r.x2 > 0 && r.y2 > 0;
     return r;
 }
 
-// Entries whose flag follows the x of their first corner instead.
-LayoutRect readRectByX(const ConfigBlock& b, size_t at, size_t flagAt) {
-    LayoutRect r = readRect(b, at);
-    r.defined = blockInt16(b, flagAt) != 0;
-    return r;
-}
-
-template <size_t N>
-void readInt16s(const ConfigBlock& b, size_t at, std::array<int16_t, N>& out) {
-    for (size_t i = 0; i < N; ++i) out[i] = blockInt16(b, at + 2 * i);
+template <typename T, size_t N>
+void readElements(const ConfigBlock& b, Id id, std::array<T, N>& out) {
+    for (size_t i = 0; i < N; ++i) out[i] = static_cast<T>(fieldValue(b, id, int(i)));
 }
 
 std::string upper(std::string s) {
@@ -44,156 +196,99 @@ std::string upper(std::string s) {
 }
 
 void readLayoutTable(InstallSettings& s, const ConfigBlock& b) {
-    auto& t = s.layout;
-    t.fill(LayoutRect{});
-    t[72] = readRect(b, 736);
-    t[230] = readRectByX(b, 744, 744);
-    for (int i = 0; i < 32; ++i) t[i] = readRect(b, 760 + 8 * i);
-    t[71] = readRect(b, 1016);
-    for (int i = 0; i < 16; ++i) {
-        size_t at = 1024 + 12 * i;
-        LayoutRect r = readRect(b, at + 4);
-        r.name = upper(blockText(b, at, 4));
-        r.defined = r.defined && !r.name.empty();
-        t[32 + i] = r;
-    }
-    for (int g = 0; g < 4; ++g) {
-        size_t at = 1216 + 34 * g;
-        s.layoutGroupVariable[g] = blockUint16(b, at);
-        for (int k = 0; k < 4; ++k) {
-            LayoutRect r = readRect(b, at + 2 + 8 * k);
-            r.defined = r.defined && s.layoutGroupVariable[g] != 0;
-            t[48 + 4 * g + k] = r;
+    s.layout.fill(LayoutRect{});
+    for (int g = 0; g < kLayoutGroups; ++g)
+        s.layoutGroupVariable[g] = static_cast<uint16_t>(fieldValue(b, Id::LayoutGroupVariable, 0, g));
+    for (const LayoutRows& rows : kLayoutRows) {
+        const data::ConfigRow& row = data::configRow(rows.id);
+        for (int i = 0; i < row.repeat; ++i) {
+            LayoutRect r = readRect(b, rows.id, i);
+            switch (rows.defined) {
+            case Defined::AllPositive: break;
+            case Defined::ByOwnX: r.defined = r.x1 != 0; break;
+            case Defined::ByPairX: r.defined = fieldValue(b, rows.id, 0, i - i % 2) != 0; break;
+            case Defined::ByName:
+                r.name = upper(fieldText(b, Id::NamedLayoutNames, i));
+                r.defined = r.defined && !r.name.empty();
+                break;
+            case Defined::ByGroupVariable:
+                r.defined = r.defined && s.layoutGroupVariable[int(rows.id) - int(Id::LayoutGroup0)] != 0;
+                break;
+            }
+            int entry = row.firstNumber + i;
+            if (entry < kLayoutEntries) s.layout[entry] = r;
         }
     }
-    for (int i = 0; i < 7; ++i) t[82 + i] = readRect(b, 1352 + 8 * i);
-    for (int i = 0; i < 7; ++i) t[64 + i] = readRect(b, 1408 + 8 * i);
-    for (int i = 0; i < 9; ++i) t[73 + i] = readRect(b, 1600 + 8 * i);
-    t[228] = readRectByX(b, 1776, 1776);
-    t[229] = readRectByX(b, 1784, 1784);
-    // 231-234 come in two pairs, each defined by the x of its first entry.
-    for (int pair = 0; pair < 2; ++pair) {
-        size_t first = 1888 + 16 * pair;
-        for (int k = 0; k < 2; ++k) t[231 + 2 * pair + k] = readRectByX(b, first + 8 * k, first);
-    }
-}
-
-void readSaveScreenLayout(InstallSettings& s, const ConfigBlock& b) {
-    int32_t* slot[] = {&s.slotWidth, &s.slotHeight, &s.slotOriginX, &s.slotOriginY,
-                       &s.slotStepX, &s.slotStepY,  &s.slotTextX,   &s.slotTextY};
-    for (int i = 0; i < 8; ++i) *slot[i] = blockInt16(b, 1472 + 2 * i);
-    int32_t* page[] = {&s.pageButtonWidth, &s.pageButtonHeight, &s.pageButtonX,
-                       &s.pageButtonY,     &s.pageButtonStepX,  &s.pageButtonStepY};
-    for (int i = 0; i < 6; ++i) *page[i] = blockInt16(b, 1488 + 2 * i);
-    s.thumbInSlot = b[1500];
-    s.thumbWidth = blockInt16(b, 1504);
-    s.thumbHeight = blockInt16(b, 1506);
-    s.thumbX = blockInt16(b, 1508);
-    s.thumbY = blockInt16(b, 1510);
-    s.closeButtonRect = readRect(b, 1512);
-    s.deleteButtonRect = readRect(b, 1520);
-    s.slotColumns = b[1528] ? b[1528] : 2;
-    s.slotRows = b[1529] ? b[1529] : 5;
-    s.savePages = b[1530] ? b[1530] : 10;
-    s.autoSavePage = b[1531];
-    s.quickSavePage = b[1532];
-    s.slotColumnMajor = b[1533];
-    s.commentWrap = b[1534];
-    s.commentLinePitch = b[1535];
-    LayoutRect* rects[] = {&s.copyButtonRect, &s.moveButtonRect, &s.prevPageButtonRect,
-                           &s.nextPageButtonRect, &s.toSaveButtonRect, &s.toLoadButtonRect};
-    for (int i = 0; i < 6; ++i) *rects[i] = readRect(b, 1696 + 8 * i);
-    int32_t* pos[] = {&s.commentX, &s.commentY, &s.dateX, &s.dateY, &s.timeX, &s.timeY};
-    for (int i = 0; i < 6; ++i) *pos[i] = blockInt16(b, 1744 + 2 * i);
-    s.commentTextSize = b[1758];
-    s.dateTextSize = b[1759];
-    s.latestMarkX = blockInt16(b, 1760);
-    s.latestMarkY = blockInt16(b, 1762);
 }
 
 }  // namespace
 
 void applyConfigBlock(InstallSettings& s, const ConfigBlock& b) {
     s.block = b;
-    s.gameName = blockText(b, 0, 64);
-    s.windowCaption = blockText(b, 64, 64);
-    s.registryKey = blockText(b, 128, 32);
-    s.registrySection = blockText(b, 160, 32);
+    s.gameName = fieldText(b, Id::GameName);
+    s.windowCaption = fieldText(b, Id::WindowCaption);
+    s.registryKey = fieldText(b, Id::RegistryKey);
+    s.registrySection = fieldText(b, Id::RegistrySection);
     if (s.registryKey.empty()) s.registryKey = s.gameName;
     if (s.registrySection.empty()) s.registrySection = s.windowCaption;
-    for (int i = 0; i < 4; ++i) s.defaultNames[i] = blockText(b, 192 + 16 * i, 16);
-    for (int i = 0; i < kMusicTracks; ++i) s.musicLoopStart[i] = blockUint16(b, 384 + 2 * i);
-    s.screenWidth = blockInt16(b, 512);
-    s.screenHeight = blockInt16(b, 514);
-    if (b[520] < 4) {
-        s.screenWidth = kPresetSizes[b[520]][0];
-        s.screenHeight = kPresetSizes[b[520]][1];
+    for (int i = 0; i < kPlayerNames; ++i) s.defaultNames[i] = fieldText(b, Id::DefaultName, i);
+    readElements(b, Id::MusicLoopStart, s.musicLoopStart);
+    s.screenWidth = fieldValue(b, Id::ScreenWidth);
+    s.screenHeight = fieldValue(b, Id::ScreenHeight);
+    int32_t preset = fieldValue(b, Id::ScreenSizePreset);
+    if (preset < 4) {
+        s.screenWidth = kPresetSizes[preset][0];
+        s.screenHeight = kPresetSizes[preset][1];
     }
-    s.fontType = b[516];
-    s.preferMeiryo = b[517];
-    s.configFontSize = b[518];
-    s.indent = b[522];
-    s.derivedCounts = b[523];
-    s.textMode = b[524];
-    s.centredNames = b[525];
-    s.nameBracketMode = b[526];
-    s.windowSizeMode = b[527];
-    readInt16s(b, 528, s.messageWindowGeometry);
-    s.spriteAnchorMode = b[552];
-    s.spriteAnchorPercent = b[553];
-    s.spriteAnchorOffset = b[554];
-    s.faceAnchorX = b[555];
-    s.faceAnchorY = b[556];
-    s.faceBaseX = static_cast<int8_t>(b[557]);
-    s.faceBaseY = static_cast<int8_t>(b[558]);
-    s.faceNarrowsText = b[559];
-    readInt16s(b, 560, s.nameFaceWindowGeometry);
-    // One byte gives both the ruby glyph size and its raise.
-    s.rubySize = b[584] ? b[584] : 10;
-    s.rubyRaise = b[584] ? b[584] : 7;
-    s.clickIconPingPong = b[588];
-    s.clickIconFrames = b[589];
-    s.clickIconDelay = b[590];
-    s.nameInsideText = b[591];
-    readInt16s(b, 592, s.windowPositions);
-    s.rightClickSubMode = b[609];
-    s.configScreenOption = b[610];
-    s.heartBitmap = b[612];
-    s.volumeLayout = b[613];
-    s.replayQuickButtons = b[614];
-    s.clickIconX = blockInt16(b, 616);
-    s.clickIconY = blockInt16(b, 618);
-    s.quickButtonZoom = b[622];
-    s.quickButtonScreenRelative = b[623];
-    readInt16s(b, 624, s.quickButtonPositions);
-    s.standardPositionsMode = b[704];
+    for (const NumberField& f : kNumberFields) s.*f.value = fieldValue(b, f.id);
+    for (const DefaultedField& f : kDefaultedFields) {
+        int32_t v = fieldValue(b, f.id);
+        s.*f.value = v != 0 ? v : f.whenZero;
+    }
+    for (const RectField& f : kRectFields) s.*f.rect = readRect(b, f.id);
+    readElements(b, Id::MessageWindowGeometry, s.messageWindowGeometry);
+    readElements(b, Id::NameFaceWindowGeometry, s.nameFaceWindowGeometry);
+    readElements(b, Id::WindowPositions, s.windowPositions);
+    s.clickIconX = fieldValue(b, Id::ClickIconPosition, 0);
+    s.clickIconY = fieldValue(b, Id::ClickIconPosition, 1);
+    readElements(b, Id::QuickButtonPositions, s.quickButtonPositions);
     for (int i = 0; i < kStandardPositions; ++i) {
-        int32_t v = blockInt16(b, 706 + 2 * i);
+        int32_t v = fieldValue(b, Id::StandardPositions, i);
         s.standardPositions[i] = s.standardPositionsMode == 1 ? v * s.screenWidth / 100 : v;
     }
     readLayoutTable(s, b);
-    s.soundOption = b[1464];
-    readSaveScreenLayout(s, b);
-    for (int i = 0; i < 6; ++i) s.configDefaults1544[i] = b[1544 + i];
-    s.panelYesOffsetX = blockInt16(b, 1552);
-    s.panelYesOffsetY = blockInt16(b, 1554);
-    s.panelNoOffsetX = blockInt16(b, 1556);
-    s.panelNoOffsetY = blockInt16(b, 1558);
-    s.choiceListValue = blockInt16(b, 1560);
-    s.panelTextTop = blockInt16(b, 1564);
-    s.defaultScreenMode = b[1568];
-    s.defaultSoundGlobal = b[1574];
-    readInt16s(b, 1672, s.configScreenValues);
-    readInt16s(b, 1792, s.backlogGeometry);
-    s.backlogOption = b[1820];
+    readElements(b, Id::ConfigDefaults1544, s.configDefaults1544);
+    readElements(b, Id::ConfigScreenValues, s.configScreenValues);
+    readElements(b, Id::BacklogGeometry, s.backlogGeometry);
     for (int i = 0; i < kColours; ++i)
-        s.colours[i] = 0xFF000000u | (static_cast<uint32_t>(blockInt32(b, 1824 + 4 * i)) & 0xFFFFFFu);
-    for (int i = 0; i < kKeyLocks; ++i) s.keyLocks[i] = b[1856 + i];
-    s.choiceCentreY = blockInt16(b, 1872);
-    s.choiceLeftX = blockInt16(b, 1874);
-    s.choiceGap = b[1876];
-    for (int i = 0; i < 32; ++i) s.configValues[i] = b[2016 + i];
+        s.colours[i] = 0xFF000000u | (static_cast<uint32_t>(fieldValue(b, Id::Colours, i)) & 0xFFFFFFu);
+    readElements(b, Id::KeyLocks, s.keyLocks);
+    readElements(b, Id::ConfigValues, s.configValues);
 }
+
+namespace {
+
+// Settings whose defaults the installation gives, copied into the G bank.
+struct ConfiguredDefault {
+    int variable;
+    Id id;
+    int element;
+};
+
+constexpr ConfiguredDefault kConfiguredDefaults[] = {
+    {script::kRightClickAction, Id::DefaultRightClick, 0},
+    {script::kVoiceAfterClick, Id::DefaultVoiceAfterClick, 0},
+    {script::kSecondFont, Id::DefaultG54, 0},
+    {script::kSkipThroughChoices, Id::DefaultG55, 0},
+    {script::kWheelOpensBacklog, Id::DefaultWheelBacklog, 0},
+    {script::kWindowTintRed, Id::DefaultG48, 0},
+    {script::kWindowTintGreen, Id::DefaultG47, 0},
+    {script::kWindowTintBlue, Id::DefaultG46, 0},
+    {script::kSkipKey, Id::DefaultSkipKey, 0},
+    {script::kWindowOpacity, Id::ConfigDefaults1544, 0},
+};
+
+}  // namespace
 
 std::string gameKeySection(const InstallSettings& s) {
     return "Software\\" + s.registryKey + "\\" + s.registrySection;
@@ -219,7 +314,7 @@ void readGameKey(InstallSettings& s, const kit::SettingsStore& store) {
     s.fullScreenY = number("FS_Y", 0);
     s.fontPrimitive = number("FONT_PRIMITIVE", 0);
     s.namesEdited = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kPlayerNames; ++i) {
         std::string key = "NAME" + std::to_string(i + 1);
         s.names[i] = text(key.c_str(), s.defaultNames[i]);
         if (s.names[i] != s.defaultNames[i]) s.namesEdited = true;
@@ -251,23 +346,13 @@ int32_t readInstallSettings(Engine& engine) {
     }
     std::vector<uint8_t> bytes;
     if (!kit::readWholeFile(kit::resolvePath(kConfigFileName), bytes)) return 1;
-    applyConfigBlock(s, configBlockFromBytes(bytes));
+    applyConfigBlock(s, data::configBlockFromBytes(bytes));
     readGameKey(s, engine.kit.settings);
     auto& G = engine.banks.G;
-    const ConfigBlock& b = s.block;
-    G[57] = s.soundGlobal;
-    G[66] = b[1569];
-    G[63] = b[1570];
-    G[54] = b[1571];
-    G[55] = b[1572];
-    G[56] = b[1573];
-    G[48] = b[1576];
-    G[47] = b[1577];
-    G[46] = b[1578];
-    G[69] = b[1579] ? b[1579] : kDefaultAutoSpeed;
-    G[58] = b[1580] ? b[1580] : kDefaultTextSpeed;
-    G[65] = b[1581];
-    G[67] = b[1544];
+    G[script::kSoundWhenInactive] = s.soundGlobal;
+    for (const ConfiguredDefault& d : kConfiguredDefaults) G[d.variable] = fieldValue(s.block, d.id, d.element);
+    G[script::kAutoSpeed] = s.defaultAutoSpeed;
+    G[script::kTextSpeed] = s.defaultTextSpeed;
     s.messageFontSize = s.configFontSize + s.fontAdjust;
     return 0;
 }
@@ -276,9 +361,10 @@ void rederiveLayoutValues(Engine& engine) {
     const InstallSettings& s = engine.settings;
     auto& S = engine.banks.S;
     auto positions = s.standardPositionsMode ? s.standardPositions : derivedStandardPositions(s.screenWidth);
-    for (int i = 0; i < kStandardPositions; ++i) S[70 + i] = positions[i];
-    for (int i = 55; i <= 69; ++i) S[i] = 0;
-    for (int i = 170; i <= 174; ++i) S[i] = 255;
+    static_assert(kStandardPositions == script::kSpriteXCount);
+    std::copy(positions.begin(), positions.end(), S.begin() + script::kSpriteXFirst);
+    std::fill_n(S.begin() + script::kSpriteYFirst, script::kSpriteYCount, 0);
+    std::fill_n(S.begin() + script::kSpriteDefaultOpacityFirst, script::kSpriteDefaultOpacityCount, kOpaque);
 }
 
 void rederiveTextSpeed(Engine& engine) {
@@ -286,15 +372,15 @@ void rederiveTextSpeed(Engine& engine) {
     const auto& G = engine.banks.G;
     int32_t& speed = engine.messageWindow.textSpeed;
     if (engine.configScreen.controlDefined[kTextSpeedSlider]) {
-        speed = G[58];
+        speed = G[script::kTextSpeed];
         const auto& sys = engine.systemSettings;
         if (sys.textSpeedLevelCount > 0) {
-            int32_t level = G[58];
+            int32_t level = G[script::kTextSpeed];
             if (level >= 0 && level < sys.textSpeedLevelCount && level < screens::kTextSpeedLevels)
                 speed = sys.textSpeedLevels[level];
         }
     } else {
-        speed = G[61] != 0 ? text::kInstantTextSpeed : text::kDefaultTextSpeed;
+        speed = G[script::kInstantText] != 0 ? text::kInstantTextSpeed : text::kDefaultTextSpeed;
     }
 }
 

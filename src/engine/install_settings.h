@@ -16,11 +16,17 @@ namespace engine {
 
 using data::ConfigBlock;
 
+using ConfigFieldId = data::ConfigFieldId;
+
 constexpr int kLayoutEntries = 300;   // the layout table shared by the built-in screens
-constexpr int kMusicTracks = 32;
-constexpr int kKeyLocks = 6;          // 0 W, 1 S and L, 2 A, 3 R, 4 arrows, 5 page keys
-constexpr int kStandardPositions = 15;  // S70..S84
-constexpr int kColours = 8;
+constexpr int kMusicTracks = data::configRow(ConfigFieldId::MusicLoopStart).count;
+constexpr int kKeyLocks = data::configRow(ConfigFieldId::KeyLocks).count;   // 0 W, 1 S and L, 2 A, 3 R, 4 arrows, 5 page keys
+constexpr int kStandardPositions = data::configRow(ConfigFieldId::StandardPositions).count;  // S70..S84
+constexpr int kColours = data::configRow(ConfigFieldId::Colours).count;
+constexpr int kPlayerNames = data::configRow(ConfigFieldId::DefaultName).repeat;   // NAME1..NAME4
+
+// The width of an array field of _CONFIG.ORB, from its row of the table.
+constexpr size_t fieldCount(ConfigFieldId id) { return data::configRow(id).count; }
 
 inline constexpr const char* kEngineKeySection = "Software\\Vantorel\\ORBE";
 inline constexpr const char* kConfigFileName = "_CONFIG.ORB";
@@ -42,29 +48,29 @@ struct InstallSettings {
     // _CONFIG.ORB.
     ConfigBlock block{};
     std::string gameName, windowCaption, registryKey, registrySection;
-    std::array<std::string, 4> defaultNames;
+    std::array<std::string, kPlayerNames> defaultNames;
     std::array<uint16_t, kMusicTracks> musicLoopStart{};
     int32_t screenWidth = 640, screenHeight = 480;
     int32_t fontType = 0, preferMeiryo = 0, configFontSize = 0;
     int32_t indent = 0, derivedCounts = 0, textMode = 0, centredNames = 0, nameBracketMode = 0;
     int32_t windowSizeMode = 0;
-    std::array<int16_t, 12> messageWindowGeometry{};
+    std::array<int16_t, fieldCount(ConfigFieldId::MessageWindowGeometry)> messageWindowGeometry{};
     int32_t spriteAnchorMode = 0, spriteAnchorPercent = 0, spriteAnchorOffset = 0;
     int32_t faceAnchorX = 0, faceAnchorY = 0, faceBaseX = 0, faceBaseY = 0, faceNarrowsText = 0;
-    std::array<int16_t, 12> nameFaceWindowGeometry{};
+    std::array<int16_t, fieldCount(ConfigFieldId::NameFaceWindowGeometry)> nameFaceWindowGeometry{};
     int32_t rubySize = 10, rubyRaise = 7;
     int32_t clickIconPingPong = 0, clickIconFrames = 0, clickIconDelay = 0;
     int32_t nameInsideText = 0;
-    std::array<int16_t, 8> windowPositions{};
+    std::array<int16_t, fieldCount(ConfigFieldId::WindowPositions)> windowPositions{};
     int32_t rightClickSubMode = 0, configScreenOption = 0, heartBitmap = 0, volumeLayout = 0;
     int32_t replayQuickButtons = 0;
     int32_t clickIconX = 0, clickIconY = 0;
     int32_t quickButtonZoom = 0, quickButtonScreenRelative = 0;
-    std::array<int16_t, 32> quickButtonPositions{};
+    std::array<int16_t, fieldCount(ConfigFieldId::QuickButtonPositions)> quickButtonPositions{};
     int32_t standardPositionsMode = 0;
     std::array<int32_t, kStandardPositions> standardPositions{};   // after the per-cent rule
     std::array<LayoutRect, kLayoutEntries> layout{};
-    std::array<uint16_t, 4> layoutGroupVariable{};
+    std::array<uint16_t, data::configRow(ConfigFieldId::LayoutGroupVariable).repeat> layoutGroupVariable{};
     int32_t soundOption = 0;
     int32_t slotWidth = 0, slotHeight = 0, slotOriginX = 0, slotOriginY = 0, slotStepX = 0, slotStepY = 0;
     int32_t slotTextX = 0, slotTextY = 0;
@@ -74,21 +80,22 @@ struct InstallSettings {
     LayoutRect closeButtonRect, deleteButtonRect;
     int32_t slotColumns = 2, slotRows = 5, savePages = 10, autoSavePage = 0, quickSavePage = 0;
     int32_t slotColumnMajor = 0, commentWrap = 0, commentLinePitch = 0;
-    std::array<uint8_t, 6> configDefaults1544{};
+    std::array<uint8_t, fieldCount(ConfigFieldId::ConfigDefaults1544)> configDefaults1544{};
     int32_t panelYesOffsetX = 0, panelYesOffsetY = 0, panelNoOffsetX = 0, panelNoOffsetY = 0;
     int32_t choiceListValue = 0, panelTextTop = 0;
     int32_t defaultScreenMode = 0, defaultSoundGlobal = 0;
-    std::array<int16_t, 6> configScreenValues{};
+    int32_t defaultAutoSpeed = 0, defaultTextSpeed = 0;   // G69 and G58 before the shared save data
+    std::array<int16_t, fieldCount(ConfigFieldId::ConfigScreenValues)> configScreenValues{};
     LayoutRect copyButtonRect, moveButtonRect, prevPageButtonRect, nextPageButtonRect;
     LayoutRect toSaveButtonRect, toLoadButtonRect;
     int32_t commentX = 0, commentY = 0, dateX = 0, dateY = 0, timeX = 0, timeY = 0;
     int32_t commentTextSize = 0, dateTextSize = 0, latestMarkX = 0, latestMarkY = 0;
-    std::array<int16_t, 14> backlogGeometry{};
+    std::array<int16_t, fieldCount(ConfigFieldId::BacklogGeometry)> backlogGeometry{};
     int32_t backlogOption = 0;
     std::array<uint32_t, kColours> colours{};   // 0xAARRGGBB with alpha FF
     std::array<uint8_t, kKeyLocks> keyLocks{};
     int32_t choiceCentreY = 0, choiceLeftX = 0, choiceGap = 0;
-    std::array<uint8_t, 32> configValues{};
+    std::array<uint8_t, fieldCount(ConfigFieldId::ConfigValues)> configValues{};
 
     // Game key.
     std::string cdDir;
@@ -96,7 +103,7 @@ struct InstallSettings {
     int32_t soundGlobal = 0;          // SOUND_GLOBAL
     int32_t fullScreenX = 0, fullScreenY = 0;
     int32_t fontPrimitive = 0;
-    std::array<std::string, 4> names;
+    std::array<std::string, kPlayerNames> names;
     bool namesEdited = false;
     int32_t movieDelay = 3;           // ANIM_SAFE
     int32_t movieType = 0;            // ANIM_TYPE

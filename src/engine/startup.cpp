@@ -12,6 +12,8 @@
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "scenario/interpreter.h"
+#include "script/g_bank.h"
+#include "script/s_bank.h"
 
 namespace engine {
 
@@ -37,7 +39,7 @@ void seedRandom(Engine& e, int32_t seed) { script::seedRandom(e.interp.random, s
 // Holding left Shift while starting clears a full-screen setting that does not work here.
 bool shiftHeldAtStart(Engine& e) {
     kit::kitBeginFrame(e.kit, 0);
-    uint8_t keys[256];
+    uint8_t keys[kit::kKeyCount];
     kit::kitKeyStates(e.kit, keys);
     return keys[kLeftShiftScanCode] != 0;
 }
@@ -68,15 +70,18 @@ void resetGameState(Engine& e) {
     b.L.fill(0);
     std::fill(b.B.begin(), b.B.begin() + 20000, 0);   // B20000 onward is shared by all saves
     e.interp.titleText.clear();
-    b.S[6] = e.settings.namesEdited ? 1 : 0;
+    b.S[script::kNamesEdited] = e.settings.namesEdited ? 1 : 0;
     notBuilt(e, "copyPerGameDefaults");
     bool black = (e.settings.colours[0] & 0xFFFFFF) == 0;
     for (int i = 0; i < kColours; ++i) e.messageWindow.colours[i] = black ? kDefaultColours[i] : e.settings.colours[i];
-    b.S[7] = 0;
+    b.S[script::kResetMarker] = 0;
     rederiveLayoutValues(e);
-    b.S[16] = kit::kitRefreshRate(e.kit);
+    b.S[script::kRefreshRate] = kit::kitRefreshRate(e.kit);
     script::ErrorSink sink = scenario::engineErrorSink(e);
-    for (int i = 0; i < 4; ++i) script::writeVariable(b, e.settings.layoutGroupVariable[i], b.G[86 + i], sink);
+    static_assert(script::kLayoutGroupValueCount ==
+                  int(std::tuple_size_v<decltype(InstallSettings::layoutGroupVariable)>));
+    for (int i = 0; i < script::kLayoutGroupValueCount; ++i)
+        script::writeVariable(b, e.settings.layoutGroupVariable[i], b.G[script::kLayoutGroupValueFirst + i], sink);
     rederiveTextSpeed(e);
     notBuilt(e, "resetBacklog");
 }
@@ -91,13 +96,13 @@ bool runStartup(Engine& e) {
     log(e, kLogInitStart);
     if (!kit::kitStart(e.kit)) return false;
     log(e, kLogKitStarted);
-    e.banks.S[16] = kit::kitRefreshRate(e.kit);
+    e.banks.S[script::kRefreshRate] = kit::kitRefreshRate(e.kit);
     kit::makeDirectory(kSaveDirectory);
     // The alternative data directory counts only when it can be read.
     if (!s.cdDir.empty() && !kit::directoryExists(kit::cp932ToUtf8(s.cdDir))) s.cdDir.clear();
     log(e, kLogSharedData);
-    e.banks.G[69] = kNotLoaded;
-    e.banks.G[58] = kNotLoaded;
+    e.banks.G[script::kAutoSpeed] = kNotLoaded;
+    e.banks.G[script::kTextSpeed] = kNotLoaded;
     notBuilt(e, "loadSharedSaveData");
     if (shiftHeldAtStart(e)) {
         s.screenMode = screens::kScreenWindow;
@@ -122,8 +127,8 @@ bool runStartup(Engine& e) {
     seedRandom(e, seed);
     log(e, kLogBuffers);
     notBuilt(e, "loadSystemSettings");
-    if (e.banks.G[69] == kNotLoaded) e.banks.G[69] = s.block[1579] ? s.block[1579] : 127;
-    if (e.banks.G[58] == kNotLoaded) e.banks.G[58] = s.block[1580] ? s.block[1580] : 100;
+    if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = s.defaultAutoSpeed;
+    if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;
     log(e, kLogFirstScript);
     if (!scenario::loadScript(e, "_start", script::kScenarioSlot)) {
         fail(e, kMsgFilesMissing);

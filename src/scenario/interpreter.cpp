@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/archive_set.h"
+#include "data/byte_order.h"
 #include "data/definition_text.h"
 #include "engine/engine.h"
 #include "graphics/manga_symbols.h"
@@ -13,6 +14,9 @@
 #include "scenario/command_dispatch.h"
 #include "scenario/roll.h"
 #include "debug/debug_logs.h"
+#include "script/g_bank.h"
+#include "script/operand_layout.h"
+#include "script/s_bank.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
 #include "text/text_flow.h"
@@ -40,13 +44,11 @@ const char kMsgRanOffEnd[] =                                                    
 const char kMsgBadTextIndex[] =                                                          // テキスト番号が範囲外
     "\x83\x65\x83\x4c\x83\x58\x83\x67\x94\xd4\x8d\x86\x82\xaa\x94\xcd\x88\xcd\x8a\x4f";
 
-constexpr int32_t kAutoCountdownClickWait = 20;   // characters a CLICK or "=" wait counts as
-
 std::string missingScriptParens(const std::string& name) { return std::string(kMsgScript) + "(" + name + ")" + kMsgMissing; }
 
 void mirrorDepths(Engine& e) {
-    e.banks.S[800] = e.interp.callDepth;
-    e.banks.S[801] = e.interp.nestingDepth;
+    e.banks.S[kCallDepth] = e.interp.callDepth;
+    e.banks.S[kNestingDepth] = e.interp.nestingDepth;
 }
 
 void halt(Engine& e) { e.dispatch.gameMode = engine::kModeHalted; }
@@ -57,9 +59,9 @@ bool stepHeld(Engine& e) {
     const auto& S = e.banks.S;
     if (graphics::mangaHoldsScript(e)) return true;
     if (d.waitState != engine::kWaitNone && d.gameMode != engine::kModeRoll) return true;
-    if (e.movie.fullScreenMovieState != 0) return true;
-    if (S[12] == 0 && d.transitionState != 0) return true;
-    if (S[12] == 1 && d.transitionState < 3) return true;
+    if (e.movie.fullScreenMovieState != graphics::kMovieNone) return true;
+    if (S[kRunDuringSpriteTransition] == 0 && d.transitionState != engine::kTransitionNone) return true;
+    if (S[kRunDuringSpriteTransition] == 1 && d.transitionState < engine::kTransitionSprite) return true;
     return text::windowFading(e);
 }
 
@@ -73,37 +75,37 @@ int32_t readColour(Engine& e, const ScriptSlot& slot) {
     auto& S = e.banks.S;
     const auto& G = e.banks.G;
     int64_t index = int64_t(slot.line) + st.readFlagBase;
-    int32_t colour = S[30];
-    if (S[22] != 0) setReadMark(st, index, true);
+    int32_t colour = S[kTextColour];
+    if (S[kMarkReadFirst] != 0) setReadMark(st, index, true);
     if (e.quickButtons.skipWhileCtrl) {
-        S[809] = 0;
+        S[kLineRead] = 0;
         if (testReadMark(st, index)) {
-            if (G[54] != 0) colour = S[31];
+            if (G[kSecondFont] != 0) colour = S[kReadTextColour];
         } else {
             setReadMark(st, index, true);
         }
         return colour;
     }
     if (st.readFlagBase < 0) {
-        S[809] = 1;
+        S[kLineRead] = 1;
         return colour;
     }
-    int32_t previous = S[809];
+    int32_t previous = S[kLineRead];
     if (testReadMark(st, index)) {
-        if (G[54] != 0) colour = S[31];
-        S[809] = 1;
-        if (G[65] == 1) {
+        if (G[kSecondFont] != 0) colour = S[kReadTextColour];
+        S[kLineRead] = 1;
+        if (G[kSkipKey] == kSkipKeyFollowsButton) {
             // Skipping follows the skip button over read text.
             notBuilt(e, "skipButtonState");
         }
     } else {
-        S[809] = 0;
-        if (G[65] < 2) {
+        S[kLineRead] = 0;
+        if (G[kSkipKey] < kSkipKeySkipsAll) {
             e.quickButtons.skipMode = false;   // skipping stops at unread text
-            S[8] = 0;
+            S[kSkipMode] = 0;
         }
     }
-    if (S[809] != previous) text::quickButtonsRefresh(e);
+    if (S[kLineRead] != previous) text::quickButtonsRefresh(e);
     setReadMark(st, index, true);
     return colour;
 }
@@ -123,7 +125,7 @@ void finishRecord(Engine& e, ScriptSlot& slot) {
 
 int32_t ordinaryEnd(Engine& e, ScriptSlot& slot) {
     finishRecord(e, slot);
-    return e.banks.S[10] != 0 ? kStepEndFrame : kStepDone;
+    return e.banks.S[kFramePerRecord] != 0 ? kStepEndFrame : kStepDone;
 }
 
 int32_t endFrame(Engine& e, ScriptSlot& slot) {
@@ -141,8 +143,8 @@ struct Operands {
         return slot.code[st.readPosition++];
     }
     uint16_t word() {
-        uint16_t lo = byte();
-        return static_cast<uint16_t>(lo | (byte() << 8));
+        const uint8_t raw[2] = {byte(), byte()};
+        return data::readU16(raw);
     }
     std::string text() {
         bool ok = true;
@@ -162,6 +164,14 @@ struct Operands {
         return r.value;
     }
     bool condition() { return expression(EvaluationMode::Condition); }
+    // The operands of a command by its opcode's layout.
+    Command operands(uint8_t opcode) {
+        Command c;
+        c.opcode = opcode;
+        if (!readOperands(slot, e.interp.readPosition, e.interp.recordEnd, operandLayout(opcode), c))
+            reportScriptError(e, kErrorKindScript, kMsgBadTextIndex);
+        return c;
+    }
 };
 
 void showSpeaker(Engine& e, ScriptSlot& slot, const std::string& name) {
@@ -247,12 +257,12 @@ int32_t runKind(Engine& e, ScriptSlot& slot, uint8_t kind) {
 int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
     InterpreterState& st = e.interp;
     auto& S = e.banks.S;
-    if (!st.subRunName.empty() || S[852] != 0) {
+    if (!st.subRunName.empty() || S[kSubRun] != 0) {
         st.subRunName.clear();
-        S[852] = 0;
+        S[kSubRun] = 0;
         return kStepDone;
     }
-    if (st.callDepth == 1 && S[1] == 2) {
+    if (st.callDepth == 1 && S[kGameState] == kGameStateReplay) {
         screens::endReplay(e);
         return endFrame(e, slot);
     }
@@ -287,7 +297,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
         return ordinaryEnd(e, slot);
     }
     case kOpGo: {
-        std::string name = in.text();
+        std::string name = in.operands(opcode).texts[0];
         int32_t label = findLabel(slot, name);
         if (label < 0) {
             reportScriptError(e, kErrorKindScript, kMsgLabel + name);
@@ -299,9 +309,10 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
         return ordinaryEnd(e, slot);
     }
     case kOpJump: {
-        uint8_t variant = in.byte();
-        std::string target = in.text();
-        if (S[1] == 2) {
+        Command c = in.operands(opcode);
+        int32_t variant = c.values[0];
+        const std::string& target = c.texts[1];
+        if (S[kGameState] == kGameStateReplay) {
             screens::endReplay(e);
             return endFrame(e, slot);
         }
@@ -315,7 +326,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
         return ordinaryEnd(e, st.slots[kScenarioSlot]);
     }
     case kOpCall: {
-        std::string target = in.text();
+        std::string target = in.operands(opcode).texts[0];
         finishRecord(e, slot);
         if (jumpToScript(e, target, true)) jumpTo(st, st.slots[kScenarioSlot].position);
         resetLayoutDefaults(e);
@@ -323,7 +334,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
     }
     case kOpEnd: finishRecord(e, slot); return returnFromCall(e, slot);
     case kOpCall2: {
-        std::string target = in.text();
+        std::string target = in.operands(opcode).texts[0];
         finishRecord(e, slot);
         size_t colon = target.find(':');
         std::string name = target.substr(0, colon);
@@ -338,21 +349,20 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
             int32_t label = findLabel(sub, target.substr(colon + 1));
             sub.position = label >= 0 ? sub.labels[label] : 0;
         }
-        S[852] = 1;
+        S[kSubRun] = 1;
         return kStepDone;
     }
     case kOpBreak: screens::jumpToChoiceBlockEnd(e); return ordinaryEnd(e, slot);
     case kOpStop:
         e.quickButtons.skipMode = false;
-        S[8] = 0;
+        S[kSkipMode] = 0;
         return endFrame(e, slot);
     case kOpVsync: e.dispatch.runOnCount = 0; return endFrame(e, slot);
     case kOpGame:
     case kOpMaintenance: return endFrame(e, slot);
     case kOpReadFlag: {
-        uint8_t on = in.byte();
-        int32_t first = static_cast<int32_t>(in.word() | (uint32_t(in.word()) << 16));
-        int32_t last = static_cast<int32_t>(in.word() | (uint32_t(in.word()) << 16));
+        Command c = in.operands(opcode);
+        int32_t on = c.values[0], first = c.values[1], last = c.values[2];
         for (int64_t i = std::max(first, 0); i <= last && i < int64_t(kReadMarkBytes) * 8; ++i)
             setReadMark(st, i, on != 0);
         screens::writeSystemData(e);
@@ -367,7 +377,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
 ErrorSink engineErrorSink(Engine& engine) { return ErrorSink{reportFromSink, &engine}; }
 
 void reportScriptError(Engine& e, int kind, const std::string& text, int line) {
-    const ScriptSlot& slot = e.interp.slots[e.banks.S[852] != 0 ? kDefinitionSlot : kScenarioSlot];
+    const ScriptSlot& slot = e.interp.slots[e.banks.S[kSubRun] != 0 ? kDefinitionSlot : kScenarioSlot];
     int shownLine = line == kNoLine ? slot.line : line;
     char prefix[64];
     std::string formatted;
@@ -440,8 +450,8 @@ bool jumpToScript(Engine& e, const std::string& text, bool call) {
     std::string upper = data::upperCase(text);
     size_t colon = upper.find(':');
     std::string name = upper.substr(0, colon);
-    e.banks.S[15] = 0;
-    e.banks.S[20] = 0;
+    e.banks.S[kColourFilter] = 0;
+    e.banks.S[kClicksIgnored] = 0;
     bool pushed = false;
     if (call) {
         if (st.callDepth >= kCallStackDepth) {
@@ -491,7 +501,7 @@ void seekToLine(Engine& e, int32_t line) {
     ScriptSlot& slot = e.interp.slots[kScenarioSlot];
     size_t pos = 0;
     while (pos + 3 <= slot.code.size()) {
-        int32_t recordLine = slot.code[pos] | (slot.code[pos + 1] << 8);
+        int32_t recordLine = data::readU16(slot.code.data() + pos);
         if (recordLine >= line) break;
         pos += 3 + slot.code[pos + 2];
     }
@@ -508,12 +518,12 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     InterpreterState& st = e.interp;
     auto& S = e.banks.S;
     if (stepHeld(e)) return kStepEndFrame;
-    if (S[852] != 0) slotIndex = kDefinitionSlot;
+    if (S[kSubRun] != 0) slotIndex = kDefinitionSlot;
     if (slotIndex < 0 || slotIndex >= kSlotCount) return kStepEndFrame;
     ScriptSlot& slot = st.slots[slotIndex];
     if (!slot.loaded) return kStepEndFrame;
     int64_t pos = slot.position;
-    S[802] = static_cast<int32_t>(pos);
+    S[kRecordStart] = static_cast<int32_t>(pos);
     // A record must lie wholly inside the code; running off the end or into a
     // damaged record stops the script instead of reading past it.
     if (pos < 0 || pos + 3 > int64_t(slot.code.size()) || pos + 3 + slot.code[pos + 2] > int64_t(slot.code.size())) {
@@ -522,7 +532,7 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
         halt(e);
         return kStepEndFrame;
     }
-    slot.line = slot.code[pos] | (slot.code[pos + 1] << 8);
+    slot.line = data::readU16(slot.code.data() + pos);
     uint8_t length = slot.code[pos + 2];
     st.readPosition = static_cast<int32_t>(pos + 3);
     st.jumped = false;

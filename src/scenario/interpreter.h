@@ -21,6 +21,7 @@ constexpr int kCallStackDepth = 10;     // nested CALLs
 constexpr int kReadMarkBytes = 65536;   // one bit per script line of the whole game
 constexpr int kSeenMarkBytes = 2048;    // one bit per gallery picture
 constexpr int kWatchEntries = 32;       // WATCH list entries
+constexpr int32_t kAutoCountdownClickWait = 20;   // characters a CLICK or "=" wait counts as
 
 enum IfState : int32_t { kIfRun = 0, kIfSkipNext = 1, kIfSkippedBlock = 2 };
 
@@ -56,7 +57,7 @@ struct InterpreterState {
     RandomSource random;
     std::string titleText;          // TITLE; written into save files
     int32_t debugMode = 0;          // DBG_MODE
-    std::array<int32_t, 32> watch{};   // WATCH entries: variable code + 1
+    std::array<int32_t, kWatchEntries> watch{};   // WATCH entries: variable code + 1
     bool watchShown = false;
 };
 

@@ -1,10 +1,12 @@
 #include "script/command_table.h"
 
 #include <string>
+#include <vector>
 
 #include "script/compiled_script.h"
 #include "script/cp932_text.h"
 #include "script/expression_compiler.h"
+#include "script/operand_layout.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -122,12 +124,14 @@ constexpr int kRollDefaultSpeed = 40;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Gathers the operand values of a command in record order; their byte layout
+// comes from the opcode's operand layout.
 struct Writer {
     std::string_view p;   // parameter text
-    ByteWriter& body;
     TextTable& texts;
     const ErrorSink& errors;
     int line;
+    std::vector<int32_t> values;
 
     std::string_view at(int n) const { return field(p, n); }
     bool exists(int n) const {
@@ -137,12 +141,10 @@ struct Writer {
     }
     int32_t number(int n) const { return parseNumber(at(n)); }
     int32_t numberOr(int n, int32_t fallback) const { return at(n).empty() ? fallback : number(n); }
-    void b(int32_t v) { putByte(body, int(v & 0xFF)); }
-    void w(int32_t v) { putWord(body, int(v & 0xFFFF)); }
-    void d(int32_t v) { putDword(body, v); }
-    void t(int n, int32_t fallback) { b(transitionCode(numberOr(n, fallback))); }
-    void s(std::string_view text) { putWord(body, textOperand(texts, text, errors, line)); }
-    void sField(int n) { s(at(n)); }
+    void put(int32_t v) { values.push_back(v); }
+    void putNumber(int n) { put(number(n)); }
+    void text(std::string_view t) { put(textOperand(texts, t, errors, line)); }
+    void textField(int n) { text(at(n)); }
 };
 
 void writeSprites(Writer& out) {
@@ -154,9 +156,9 @@ void writeSprites(Writer& out) {
         if (!f.empty() && isDigit(f[0])) transition = parseNumber(f);
         else names[count++] = f;
     }
-    out.b(transitionCode(transition));
-    out.b(count);
-    for (int i = 0; i < count; ++i) out.s(names[i]);
+    out.put(transition);
+    out.put(count);
+    for (int i = 0; i < count; ++i) out.text(names[i]);
 }
 
 void writeBring(Writer& out) {
@@ -169,17 +171,17 @@ void writeBring(Writer& out) {
         else if (f == "SLOW") mode = 2;
         else values[count++] = parseNumber(f);
     }
-    out.b(mode);
-    out.b(count);
-    for (int i = 0; i < count; ++i) out.b(values[i]);
+    out.put(mode);
+    out.put(count);
+    for (int i = 0; i < count; ++i) out.put(values[i]);
 }
 
 void writeObj(Writer& out) {
     int count = 0;
     while (count < kObjFields && out.exists(count)) ++count;
     if (count < kObjMinimumFields) count = kObjMinimumFields;
-    out.b(count);
-    for (int i = 0; i < count; ++i) out.w(variableOperandCode(out.at(i)));
+    out.put(count);
+    for (int i = 0; i < count; ++i) out.put(variableOperandCode(out.at(i)));
 }
 
 void writeSetSpr(Writer& out) {
@@ -191,17 +193,17 @@ void writeSetSpr(Writer& out) {
         rest.remove_prefix(1);
         if (!rest.empty() && (rest[0] == ',' || rest[0] == ':')) rest.remove_prefix(1);
     } else if (letter == 'R') {
-        out.b(3);
+        out.put(3);
         return;
     }
-    out.b(kind);
+    out.put(kind);
     int count = 0;
     bool found = false;
     while (count < kSetSprFields && (field(rest, count, &found), found)) ++count;
-    out.b(count);
+    out.put(count);
     for (int i = 0; i < count; ++i) {
         std::string_view f = field(rest, i);
-        out.w(f.empty() ? kEmptyLayoutValue : parseNumber(f));
+        out.put(f.empty() ? kEmptyLayoutValue : parseNumber(f));
     }
 }
 
@@ -211,86 +213,82 @@ int bankByte(std::string_view p0) {
 }
 
 void writeFlagSet2(Writer& out) {
-    out.b(bankByte(out.at(0)));
+    out.put(bankByte(out.at(0)));
     int count = 0;
     while (count <= kMaxBodyLength / 2 && !out.at(2 + count).empty()) ++count;  // more cannot fit a record
-    out.b(count);
-    out.w(out.number(1));
-    for (int i = 0; i < count; ++i) out.w(out.number(2 + i));
+    out.put(count);
+    out.putNumber(1);
+    for (int i = 0; i < count; ++i) out.putNumber(2 + i);
 }
 
+// The operand values of a command, in the order of its opcode's layout.
 void writeOperands(const CommandEntry& command, Writer& out, const OperandInput& input) {
-    if (command.lead >= 0) out.b(command.lead);
+    if (command.lead >= 0) out.put(command.lead);
     switch (command.form) {
-        case F::Background: case F::Overlay: out.t(1, 1); out.sField(0); break;
+        case F::Background: case F::Overlay: out.put(out.numberOr(1, 1)); out.textField(0); break;
         case F::Sprites: writeSprites(out); break;
-        case F::Transition1: out.t(0, 1); break;
-        case F::Transition0: out.t(0, 0); break;
-        case F::TextAll: case F::LeadByteTextAll: out.s(out.p); break;
-        case F::TextP0: out.sField(0); break;
-        case F::TextP0ByteP1: out.sField(0); out.b(out.number(1)); break;
-        case F::ByteP0: out.b(out.number(0)); break;
-        case F::WordP0: out.w(out.number(0)); break;
-        case F::Shake: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); break;
-        case F::Until: out.b(out.at(0) == "CV" ? 1 : out.at(0) == "SE" ? 2 : 0); break;
+        case F::Transition1: out.put(out.numberOr(0, 1)); break;
+        case F::Transition0: out.put(out.numberOr(0, 0)); break;
+        case F::TextAll: case F::LeadByteTextAll: out.text(out.p); break;
+        case F::TextP0: out.textField(0); break;
+        case F::TextP0ByteP1: out.textField(0); out.putNumber(1); break;
+        case F::ByteP0: case F::WordP0: out.putNumber(0); break;
+        case F::Shake: for (int i = 0; i < 3; ++i) out.putNumber(i); break;
+        case F::Until: out.put(out.at(0) == "CV" ? 1 : out.at(0) == "SE" ? 2 : 0); break;
         case F::Bring: writeBring(out); break;
         case F::SetName: {
             std::string_view name = out.at(0);
-            out.w(name.empty() ? kNoText : addNewText(out.texts, name, out.errors, out.line));
-            out.b(out.number(1));
+            out.put(name.empty() ? kNoText : addNewText(out.texts, name, out.errors, out.line));
+            out.putNumber(1);
             break;
         }
         case F::Watch:
-            if (out.p == "ON") out.b(255);
-            else if (out.p == "OFF") out.b(254);
-            else { out.b(out.number(0)); out.w(variableOperandCode(out.at(1))); }
+            if (out.p == "ON") out.put(kWatchOn);
+            else if (out.p == "OFF") out.put(kWatchOff);
+            else { out.putNumber(0); out.put(variableOperandCode(out.at(1))); }
             break;
-        case F::ObjSet:
-            out.b(out.number(0)); out.sField(1); out.w(out.number(2)); out.w(out.number(3)); out.b(out.number(4));
-            break;
-        case F::ByteP0Negative255: out.b(out.number(0) < 0 ? 255 : out.number(0)); break;
-        case F::ObjMove: out.b(out.number(0)); for (int i = 1; i <= 4; ++i) out.w(out.number(i)); break;
-        case F::ByteAll: out.b(parseNumber(out.p)); break;
-        case F::Web: out.s(input.asWritten); break;
+        case F::ObjSet: out.putNumber(0); out.textField(1); for (int i = 2; i <= 4; ++i) out.putNumber(i); break;
+        case F::ByteP0Negative255: out.put(out.number(0) < 0 ? 255 : out.number(0)); break;
+        case F::ObjMove: for (int i = 0; i <= 4; ++i) out.putNumber(i); break;
+        case F::ByteAll: out.put(parseNumber(out.p)); break;
+        case F::Web: out.text(input.asWritten); break;
         case F::Face: {
             std::string_view p1 = out.at(1);
-            out.b(!p1.empty() && isDigit(p1[0]) ? parseNumber(p1) : 1);
-            out.sField(0);
+            out.put(!p1.empty() && isDigit(p1[0]) ? parseNumber(p1) : 1);
+            out.textField(0);
             break;
         }
         case F::Obj: writeObj(out); break;
-        case F::Scroll: out.sField(0); out.b(out.number(1)); out.b(out.numberOr(2, 1)); break;
+        case F::Scroll: out.textField(0); out.putNumber(1); out.put(out.numberOr(2, 1)); break;
         case F::RollMode: {
             int32_t speed = out.number(3);
-            out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.b(speed == 0 ? kRollDefaultSpeed : speed);
+            for (int i = 0; i < 3; ++i) out.putNumber(i);
+            out.put(speed == 0 ? kRollDefaultSpeed : speed);
             break;
         }
-        case F::SpriteMove: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3)); break;
-        case F::PosSpr: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3)); break;
-        case F::MaskFade: out.w(out.number(0)); out.sField(1); break;
-        case F::Char: out.b(out.number(0)); out.sField(1); out.w(out.number(2)); out.w(out.number(3)); break;
-        case F::ChangeWindow: out.sField(0); for (int i = 1; i <= kChangeWindowWords; ++i) out.w(out.number(i)); break;
-        case F::TwoBytes: out.b(out.number(0)); out.b(out.number(1)); break;
-        case F::ZoomSpr: out.b(out.number(0)); out.w(out.number(1)); out.w(out.number(2)); break;
-        case F::LoopSeFadeOut: out.w(out.number(0)); out.b(out.number(1)); break;
-        case F::BgZoom: for (int i = 0; i < 4; ++i) out.w(out.number(i)); break;
-        case F::LoopSeFadeIn: out.sField(0); out.w(out.number(1)); out.b(out.number(2)); break;
-        case F::LoopSeCross: out.sField(0); out.w(out.number(1)); break;
-        case F::ReadFlag: out.b(out.number(0)); out.d(out.number(1)); out.d(out.number(2)); break;
-        case F::SeenFlag: out.b(out.number(0)); out.sField(1); out.sField(2); break;
+        case F::SpriteMove: case F::PosSpr: for (int i = 0; i < 4; ++i) out.putNumber(i); break;
+        case F::MaskFade: out.putNumber(0); out.textField(1); break;
+        case F::Char: out.putNumber(0); out.textField(1); out.putNumber(2); out.putNumber(3); break;
+        case F::ChangeWindow: out.textField(0); for (int i = 1; i <= kChangeWindowWords; ++i) out.putNumber(i); break;
+        case F::TwoBytes: out.putNumber(0); out.putNumber(1); break;
+        case F::ZoomSpr: for (int i = 0; i < 3; ++i) out.putNumber(i); break;
+        case F::LoopSeFadeOut: out.putNumber(0); out.putNumber(1); break;
+        case F::BgZoom: for (int i = 0; i < 4; ++i) out.putNumber(i); break;
+        case F::LoopSeFadeIn: out.textField(0); out.putNumber(1); out.putNumber(2); break;
+        case F::LoopSeCross: out.textField(0); out.putNumber(1); break;
+        case F::ReadFlag: for (int i = 0; i < 3; ++i) out.putNumber(i); break;
+        case F::SeenFlag: out.putNumber(0); out.textField(1); out.textField(2); break;
         case F::SetSpr: writeSetSpr(out); break;
         case F::BgAnim: {
             std::string_view p0 = out.at(0);
             bool bang = !out.p.empty() && out.p[0] == '!';
             if (!p0.empty() && p0[0] == '!') p0.remove_prefix(1);
-            out.s(p0);
-            out.t(1, 1);
-            out.b(bang ? 0 : 1);
+            out.text(p0);
+            out.put(out.numberOr(1, 1));
+            out.put(bang ? 0 : 1);
             break;
         }
-        case F::FlagSet:
-            out.b(bankByte(out.at(0))); out.w(out.number(1)); out.w(out.number(2)); out.w(out.number(3));
-            break;
+        case F::FlagSet: out.put(bankByte(out.at(0))); for (int i = 1; i <= 3; ++i) out.putNumber(i); break;
         case F::FlagSet2: writeFlagSet2(out); break;
         case F::None: case F::Condition: case F::Loop: case F::BlockForm: break;
     }
@@ -317,9 +315,9 @@ bool writeCommandOperands(const CommandEntry& command, const OperandInput& input
         return false;
     }
     putByte(body, command.opcode);
-    Writer out{input.parameters, body, texts, errors, line};
+    Writer out{input.parameters, texts, errors, line, {}};
     writeOperands(command, out, input);
-    return true;
+    return putOperands(body, operandLayout(command.opcode), out.values);
 }
 
 }  // namespace script

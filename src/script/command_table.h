@@ -11,7 +11,7 @@
 
 namespace script {
 
-// How the parameters of a command are written; see command_table.cpp.
+// How the parameters of a command become operand values; see command_table.cpp.
 enum class OperandForm : uint8_t {
     None, Background, Overlay, Sprites, Transition1, Transition0, TextAll, TextP0, TextP0ByteP1,
     ByteP0, WordP0, LeadByteTextAll, Condition, Loop, BlockForm, Shake, Until, Bring, SetName,
@@ -36,11 +36,17 @@ struct OperandInput {
     std::string_view asWritten;    // blanks and tabs removed, letters as written (WEB)
 };
 
-// Writes the opcode and operands of a plain command into body. Forms that the
-// compiler handles itself (Condition, Loop, BlockForm) are not written here.
-// Returns false for "パラメータ不正" (already reported; the body stays empty).
+// Writes the opcode and operands of a plain command into body, laid out by
+// the opcode's operand layout (operand_layout.h). Forms that the compiler
+// handles itself (Condition, Loop, BlockForm) are not written here. Returns
+// false for "パラメータ不正" (already reported; the body stays empty), or when
+// the operands do not fit the layout.
 bool writeCommandOperands(const CommandEntry& command, const OperandInput& input, ByteWriter& body,
                           TextTable& texts, const ErrorSink& errors, int line);
+
+// The first operand of WATCH ON and WATCH OFF; smaller values name a list entry.
+constexpr int kWatchOn = 255;
+constexpr int kWatchOff = 254;
 
 // A transition number as stored in one byte.
 uint8_t transitionCode(int32_t n);

@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/byte_order.h"
+
 namespace script {
 namespace {
 
-uint32_t getU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t getU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+using data::readU16;
+using data::readU32;
+
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    size_t at = out.size();
+    out.resize(at + 4);
+    data::writeU32(out.data() + at, v);
 }
 void putU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
+    size_t at = out.size();
+    out.resize(at + 2);
+    data::writeU16(out.data() + at, v);
 }
 
 // Reads count NUL-terminated strings starting at pos; false when one runs past end.
@@ -36,11 +40,11 @@ bool readStrings(const uint8_t* data, size_t end, size_t& pos, size_t count, std
 
 bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header) {
     if (data == nullptr || size < size_t(kHeaderSize)) return false;
-    header.totalSize = getU32(data);
-    header.codeLength = getU32(data + 4);
-    header.textCount = getU16(data + 8);
-    header.labelCount = getU16(data + 10);
-    header.lineCount = getU16(data + 12);
+    header.totalSize = readU32(data);
+    header.codeLength = readU32(data + 4);
+    header.textCount = readU16(data + 8);
+    header.labelCount = readU16(data + 10);
+    header.lineCount = readU16(data + 12);
     return true;
 }
 
@@ -83,7 +87,7 @@ bool readCompiledScript(const uint8_t* data, size_t size, CompiledScript& script
     pos += header.codeLength;
     if (size_t(header.labelCount) * 2 > end - pos) return false;
     script.labelOffsets.resize(header.labelCount);
-    for (int i = 0; i < header.labelCount; ++i, pos += 2) script.labelOffsets[i] = getU16(data + pos);
+    for (int i = 0; i < header.labelCount; ++i, pos += 2) script.labelOffsets[i] = readU16(data + pos);
     if (!readStrings(data, end, pos, header.textCount, script.texts)) return false;
     if (!readStrings(data, end, pos, header.labelCount, script.labelNames)) return false;
     script.lineCount = header.lineCount;

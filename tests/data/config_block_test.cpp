@@ -59,6 +59,8 @@ TEST(ConfigBlock, TextBuildReportsTheFaultyLine) {
 }
 
 TEST(ConfigBlock, ShortFileReadsAsZeroFilled) {
+    // An empty file is the shortest: every byte zero (and no copy from a null pointer).
+    EXPECT_EQ(data::configBlockFromBytes({}), data::ConfigBlock{});
     data::ConfigBlock block = data::configBlockFromBytes({0x20, 0x03, 0x58});
     EXPECT_EQ(block[0], 0x20);
     EXPECT_EQ(block[2], 0x58);

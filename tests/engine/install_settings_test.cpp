@@ -112,6 +112,54 @@ TEST(InstallSettings, LayoutTableDefinedFlags) {
     EXPECT_EQ(s.layout[0].x2, 3);
 }
 
+TEST(InstallSettings, ReaderAndTextFormNameTheSameBytes) {
+    // The engine reads the fields that the text form names: a block built from
+    // named lines reads back as those values.
+    const char* text =
+        "screen_size_preset = 9\n"
+        "screenWidth = 960\n"
+        "face_base_x = -3\n"
+        "ruby_size = 12\n"
+        "slotRows = 0\n"
+        "savePages = 4\n"
+        "NAME3 = \"Yu\"\n"
+        "layout_33_name = \"ok\"\n"
+        "layout_33 = 5, 6, 7, 8\n"
+        "layout_group_2_variable = 9\n"
+        "layout_57 = 1, 1, 1, 1\n"
+        "layout_233 = 4, 0, 0, 0\n"
+        "toLoadButtonRect = 1, 2, 3, 4\n"
+        "colours = 0x123456, 0, 0, 0, 0, 0, 0, 0x0000FF\n"
+        "key_locks = 0, 0, 0, 0, 0, 1\n"
+        "default_G58_text_speed = 0\n"
+        "default_G69_auto_speed = 30\n";
+    ConfigBlock b{};
+    std::string error;
+    ASSERT_TRUE(data::configBlockFromText(text, b, error)) << error;
+    engine::InstallSettings s;
+    engine::applyConfigBlock(s, b);
+    EXPECT_EQ(s.screenWidth, 960);
+    EXPECT_EQ(s.faceBaseX, -3);
+    EXPECT_EQ(s.rubySize, 12);
+    EXPECT_EQ(s.rubyRaise, 12);
+    EXPECT_EQ(s.slotRows, 5);   // 0 stands for the default
+    EXPECT_EQ(s.savePages, 4);
+    EXPECT_EQ(s.defaultNames[2], "Yu");
+    EXPECT_EQ(s.layout[33].name, "OK");
+    EXPECT_EQ(s.layout[33].y2, 8);
+    EXPECT_TRUE(s.layout[33].defined);
+    EXPECT_EQ(s.layoutGroupVariable[2], 9);
+    EXPECT_TRUE(s.layout[57].defined);
+    EXPECT_TRUE(s.layout[233].defined);
+    EXPECT_TRUE(s.layout[234].defined);   // follows 233's x
+    EXPECT_EQ(s.toLoadButtonRect.x2, 3);
+    EXPECT_EQ(s.colours[0], 0xFF123456u);
+    EXPECT_EQ(s.colours[7], 0xFF0000FFu);
+    EXPECT_EQ(s.keyLocks[5], 1);
+    EXPECT_EQ(s.defaultTextSpeed, 100);
+    EXPECT_EQ(s.defaultAutoSpeed, 30);
+}
+
 class SettingsReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -169,6 +217,16 @@ TEST_F(SettingsReadTest, ShortConfigFileIsZeroFilled) {
     ASSERT_EQ(engine::readInstallSettings(engine), 0);
     EXPECT_EQ(engine.settings.screenWidth, 320);
     EXPECT_EQ(engine.settings.keyLocks[0], 0);
+}
+
+TEST_F(SettingsReadTest, EmptyConfigFileReadsAsAllZeros) {
+    writeConfig(".", blockWithSize(9, 320, 200), 0);
+    ASSERT_EQ(engine::readInstallSettings(engine), 0);
+    EXPECT_EQ(engine.settings.block, ConfigBlock{});
+    EXPECT_EQ(engine.settings.screenWidth, 640);   // preset byte 0
+    EXPECT_EQ(engine.settings.screenHeight, 480);
+    EXPECT_EQ(engine.banks.G[69], 127);            // the defaults of zero bytes
+    EXPECT_EQ(engine.banks.G[58], 100);
 }
 
 TEST_F(SettingsReadTest, AutomaticGameDirectory) {

@@ -1,0 +1,162 @@
+#include "script/operand_layout.h"
+
+#include <algorithm>
+
+#include "data/byte_order.h"
+#include "script/command_table.h"
+#include "script/compiled_script.h"
+
+namespace script {
+namespace {
+
+struct OperandLayout {
+    uint8_t opcode;
+    const char* layout;
+};
+
+constexpr OperandLayout kLayouts[] = {
+    {kOpBg, "ts"},           {kOpBgKeep, "ts"},        {kOpSpr, "t#b*s"},           {kOpClearSprites, "t"},
+    {kOpVoice, "s"},         {kOpSe, "s"},             {kOpSeLoop, "sb"},           {kOpSeOff, "b"},
+    {kOpXfade, ""},          {kOpMusic, "w"},          {kOpJump, "bs"},             {kOpCall, "s"},
+    {kOpGo, "s"},            {kOpIf, "e"},             {kOpElse, ""},               {kOpEnd, ""},
+    {kOpStop, ""},           {kOpSelect, "v#b*pp"},    {kOpClickMap, "s#b*pp"},     {kOpShake, "bww"},
+    {kOpWinOpen, "w"},       {kOpWinClose, "w"},       {kOpSleep, "w"},             {kOpUntil, "b"},
+    {kOpGameInit, ""},       {kOpLoop, "e"},           {kOpSwitch, "#b*pp"},        {kOpBring, "b#b*b"},
+    {kOpTitle, "s"},         {kOpSaveCtrl, "b"},       {kOpMask, "s"},              {kOpMap, "s"},
+    {kOpDebugMode, "b"},     {kOpGameClear, ""},       {kOpExitGame, ""},           {kOpLoad, "b"},
+    {kOpComputedJump, "v#b*pp"}, {kOpSetName, "sb"},   {kOpConfig, ""},             {kOpViewer, "b"},
+    {kOpOverlay, "ts"},      {kOpWatch, "b?v"},        {kOpObjSet, "bswwb"},        {kOpObjDel, "b"},
+    {kOpObjMove, "bbwwww"},  {kOpAnim, "s"},           {kOpMaintenance, "b"},       {kOpBreak, ""},
+    {kOpMakeMask, "b"},      {kOpTwSet, "b"},          {kOpWeb, "s"},               {kOpFace, "bs"},
+    {kOpVsync, ""},          {kOpObj, "#b*v"},         {kOpSpecial, "b"},           {kOpScroll, "sbb"},
+    {kOpRollMode, "bwwb"},   {kOpGraEntry, "s"},       {kOpGame, ""},               {kOpUpdate, "t"},
+    {kOpInSpr, "bwww"},      {kOpOutSpr, "bwww"},      {kOpMovSpr, "bwww"},         {kOpClick, ""},
+    {kOpCls, ""},            {kOpPosSpr, "bwww"},      {kOpMaskFade, "ws"},         {kOpChar, "bsww"},
+    {kOpDelChar, "b"},       {kOpMemClear, ""},        {kOpMulti, "s"},             {kOpChangeWindow, "swwwwwwwwww"},
+    {kOpTwMode, "b"},        {kOpTransSpr, "bb"},      {kOpZoomSpr, "bww"},         {kOpDict, "w"},
+    {kOpSaveThumb, "s"},     {kOpLoopSeFadeOut, "wb"}, {kOpBgZoom, "wwww"},         {kOpLoopSeFadeIn, "swb"},
+    {kOpLoopSeCross, "sw"},  {kOpReadFlag, "bdd"},     {kOpSeenFlag, "bss"},        {kOpSetSpr, "b?#b*w"},
+    {kOpBgAnim, "stb"},      {kOpBgVoice, "s"},        {kOpExitKaiso, ""},          {kOpCall2, "s"},
+    {kOpManpu, "sb"},        {kOpSelTree, "s"},        {kOpFlagSet, "bwww"},        {kOpFlagSet2, "b#bw*w"},
+    {kOpFullOpen, ""},
+};
+
+constexpr int kMaxCount = 255;   // a count is one byte
+
+void putOne(ByteWriter& body, char type, int32_t value) {
+    switch (type) {
+    case 't': putByte(body, transitionCode(value)); break;
+    case 'b': putByte(body, value & 0xFF); break;
+    case 'd': putDword(body, value); break;
+    default: putWord(body, value & 0xFFFF); break;   // w v s p
+    }
+}
+
+struct Reader {
+    const ScriptSlot& slot;
+    int32_t& position;
+    int32_t end;
+    Command& command;
+    bool textsOk = true;
+
+    uint8_t byte() { return position < end ? slot.code[position++] : 0; }
+    uint16_t word() {
+        const uint8_t raw[2] = {byte(), byte()};
+        return data::readU16(raw);
+    }
+    void push(int32_t value, std::string text = std::string()) {
+        command.values.push_back(value);
+        command.texts.push_back(std::move(text));
+    }
+    void one(char type) {
+        switch (type) {
+        case 't':
+        case 'b': push(byte()); break;
+        case 'w': push(static_cast<int16_t>(word())); break;
+        case 'v':
+        case 'p': push(word()); break;
+        case 'd': {
+            const uint8_t raw[4] = {byte(), byte(), byte(), byte()};
+            push(data::readI32(raw));
+            break;
+        }
+        case 's': {
+            uint16_t index = word();
+            bool ok = true;
+            std::string text = slotText(slot, index, ok);
+            textsOk = textsOk && ok;
+            push(index == kNoText ? -1 : index, std::move(text));
+            break;
+        }
+        default: break;
+        }
+    }
+};
+
+}  // namespace
+
+const char* operandLayout(uint8_t opcode) {
+    for (const OperandLayout& entry : kLayouts)
+        if (entry.opcode == opcode) return entry.layout;
+    return nullptr;
+}
+
+bool putOperands(ByteWriter& body, const char* layout, const std::vector<int32_t>& values) {
+    if (layout == nullptr) return false;
+    size_t next = 0;
+    int32_t count = 0;
+    for (const char* p = layout; *p; ++p) {
+        switch (*p) {
+        case '?':
+            if (next == values.size()) return true;
+            break;
+        case '#':
+            if (next == values.size() || values[next] < 0 || values[next] > kMaxCount) return false;
+            count = values[next++];
+            putByte(body, count);
+            if (p[1] == 'b') ++p;
+            break;
+        case '*':
+            if (p[1] == '\0') return false;
+            ++p;
+            for (int32_t i = 0; i < count; ++i) {
+                if (next == values.size()) return false;
+                putOne(body, *p, values[next++]);
+            }
+            break;
+        case 'e': return false;   // the compiler writes expressions itself
+        default:
+            if (next == values.size()) return false;
+            putOne(body, *p, values[next++]);
+        }
+    }
+    return next == values.size();
+}
+
+bool readOperands(const ScriptSlot& slot, int32_t& position, int32_t end, const char* layout, Command& command) {
+    if (layout == nullptr) return true;
+    Reader in{slot, position, std::min<int32_t>(end, static_cast<int32_t>(slot.code.size())), command};
+    int32_t count = 0;
+    for (const char* p = layout; *p; ++p) {
+        switch (*p) {
+        case '?':
+            if (position >= in.end) return in.textsOk;
+            break;
+        case '#':
+            count = in.byte();
+            in.push(count);
+            if (p[1] == 'b') ++p;
+            break;
+        case '*':
+            if (p[1] == '\0') return in.textsOk;
+            ++p;
+            for (int32_t i = 0; i < count; ++i) in.one(*p);
+            break;
+        case 'e': return in.textsOk;
+        default: in.one(*p);
+        }
+    }
+    return in.textsOk;
+}
+
+}  // namespace script
