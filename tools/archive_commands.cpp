@@ -73,6 +73,7 @@ int listZip(const std::string& path) {
         std::fprintf(stderr, "orbe-tool: %s: not a readable ZIP archive\n", path.c_str());
         return 1;
     }
+    std::printf("NAME\n");
     for (const std::string& name : names) std::printf("%s\n", name.c_str());
     return 0;
 }
@@ -107,16 +108,16 @@ bool takeOutput(const Args& args, Args& rest, std::string& out) {
 }  // namespace
 
 int runListCommand(const Args& args, const ToolOptions&) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: orbe-tool list ARCHIVE\n");
-        return 2;
-    }
+    if (args.size() != 1) return commandUsageError("list");
     const std::string& path = args[0];
     if (fileStartsLikeZip(path)) return listZip(path);
     data::ArchiveHeader header;
     data::ArchiveIndex index;
     if (!readIndex(path, header, index)) return 1;
     data::RecordLayout layout = layoutOfKind(header.kind);
+    // The columns, named: script and patch archives add the read-flag base, patches the entry type.
+    std::printf("NAME OFFSET SIZE%s%s\n", layout != data::RecordLayout::Plain ? " READ_FLAG_BASE" : "",
+                layout == data::RecordLayout::Patch ? " TYPE" : "");
     for (const data::ArchiveEntry& entry : index.entries) {
         std::printf("%s %d %d", entry.name.c_str(), entry.offset, entry.size);
         if (layout != data::RecordLayout::Plain) std::printf(" %d", entry.readFlagBase);
@@ -129,10 +130,7 @@ int runListCommand(const Args& args, const ToolOptions&) {
 int runExtractCommand(const Args& args, const ToolOptions& options) {
     Args rest;
     std::string out;
-    if (!takeOutput(args, rest, out) || rest.size() != 2) {
-        std::fprintf(stderr, "usage: orbe-tool extract ARCHIVE NAME -o FILE\n");
-        return 2;
-    }
+    if (!takeOutput(args, rest, out) || rest.size() != 2) return commandUsageError("extract");
     const std::string& path = rest[0];
     const std::string& name = rest[1];
     std::vector<uint8_t> bytes;
@@ -165,10 +163,7 @@ int runExtractCommand(const Args& args, const ToolOptions& options) {
 int runPictureCommand(const Args& args, const ToolOptions&) {
     Args rest;
     std::string out;
-    if (!takeOutput(args, rest, out) || rest.size() != 2) {
-        std::fprintf(stderr, "usage: orbe-tool picture GAME_DIR NAME -o OUT.png\n");
-        return 2;
-    }
+    if (!takeOutput(args, rest, out) || rest.size() != 2) return commandUsageError("picture");
     data::ArchiveSet set;
     if (data::openAllArchives(set, rest[0], "") != 0)
         std::fprintf(stderr, "orbe-tool: %s: warning: ob_scr.orb or ob_gra.orb is missing\n", rest[0].c_str());

@@ -28,12 +28,6 @@ struct CompileOptions {
     std::vector<std::string> names;
 };
 
-void compileUsage() {
-    std::fprintf(stderr,
-                 "usage: orbe-tool compile [--text-mode N] [--bracket-mode N] [--config _CONFIG.ORB] [--changed-only]\n"
-                 "                         [--encoding cp932|utf-8] SOURCE_DIR [NAME ...]\n");
-}
-
 bool parseMode(const std::string& text, int& out) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
@@ -87,14 +81,21 @@ bool loadModes(CompileOptions& options, script::CompileSettings& settings) {
 }
 
 struct FileErrors {
-    std::string fileName;
+    std::string path;       // as given, for editors that jump to "path:line:"
+    std::string fileName;   // as the engine names the file in its own texts
     int count = 0;
 };
 
+// "path:LINE: " with the line an editor shows (counting from 1), then the
+// engine's own text, whose line counts from 0.
+void printCompileError(FileErrors& errors, int line, const std::string& textUtf8) {
+    ++errors.count;
+    std::fprintf(stderr, "%s:%d: %s(%d):(COMPILE) %s\n", errors.path.c_str(), line + 1, errors.fileName.c_str(), line,
+                 textUtf8.c_str());
+}
+
 void printError(void* context, int kind, int line, const std::string& text) {
-    auto* errors = static_cast<FileErrors*>(context);
-    ++errors->count;
-    std::fprintf(stderr, "%s(%d):(COMPILE) %s\n", errors->fileName.c_str(), line, kit::cp932ToUtf8(text).c_str());
+    printCompileError(*static_cast<FileErrors*>(context), line, kit::cp932ToUtf8(text));
 }
 
 std::string baseName(const std::string& path) {
@@ -121,8 +122,7 @@ bool readSource(const std::string& path, bool forceUtf8, std::string& out, FileE
         std::string piece = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
         std::string cp932;
         if (!kit::convertText(piece, kit::Encoding::Utf8, kit::Encoding::Cp932, cp932)) {
-            std::fprintf(stderr, "%s(%d):(COMPILE) CP932で表せない文字があります\n", errors.fileName.c_str(), line);
-            ++errors.count;
+            printCompileError(errors, line, "CP932で表せない文字があります");
             clean = false;
         }
         converted += cp932;
@@ -158,15 +158,26 @@ std::vector<std::string> listSources(const std::string& dir) {
     return paths;
 }
 
-// Compiles one source beside itself; returns the number of errors.
+// A jump to a label that the script itself does not define only fails when
+// it is run, so it is a warning here, not an error.
+void warnUndefinedLabels(const FileErrors& errors, const script::CompileResult& result) {
+    std::string name = errors.fileName.substr(0, errors.fileName.size() - 2);   // without ".S"
+    for (const script::JumpTarget& jump : script::undefinedLabelJumps(result, name))
+        std::fprintf(stderr, "%s:%d: warning: this script has no label %s\n", errors.path.c_str(), jump.line + 1,
+                     kit::cp932ToUtf8(jump.label).c_str());
+}
+
+// Compiles one source beside itself; returns the number of errors. A source
+// with errors writes nothing, so an image compiled earlier stays as it was.
 int compileOne(const std::string& path, const script::MacroList& macros, const script::CompileSettings& settings,
                bool forceUtf8) {
-    FileErrors errors{baseName(path), 0};
+    FileErrors errors{path, baseName(path), 0};
     std::string source;
     if (!readSource(path, forceUtf8, source, errors)) return errors.count;
     script::ErrorSink sink{printError, &errors};
     script::CompileResult result = script::compileScript(source, macros, settings, sink);
-    if (!result.written) return errors.count > 0 ? errors.count : 1;
+    warnUndefinedLabels(errors, result);
+    if (!result.written || errors.count > 0) return errors.count > 0 ? errors.count : 1;
     std::string out = compiledPathFor(path);
     if (!kit::writeWholeFile(out, script::writeCompiledScript(result.script))) {
         std::fprintf(stderr, "orbe-tool: cannot write %s\n", out.c_str());
@@ -179,10 +190,7 @@ int compileOne(const std::string& path, const script::MacroList& macros, const s
 
 int runCompileCommand(const Args& args, const ToolOptions&) {
     CompileOptions options;
-    if (!parseOptions(args, options)) {
-        compileUsage();
-        return 2;
-    }
+    if (!parseOptions(args, options)) return commandUsageError("compile");
     script::CompileSettings settings;
     if (!loadModes(options, settings)) return 1;
     if (!kit::directoryExists(options.sourceDir)) {
@@ -210,7 +218,7 @@ int runCompileCommand(const Args& args, const ToolOptions&) {
         std::fprintf(stderr, "orbe-tool: _DEF.S is missing from %s: no script is compiled\n", options.sourceDir.c_str());
         return 1;
     }
-    FileErrors defErrors{baseName(defPath), 0};
+    FileErrors defErrors{defPath, baseName(defPath), 0};
     std::string defSource;
     if (!readSource(defPath, options.forceUtf8, defSource, defErrors)) return 1;
     script::MacroList macros = script::loadMacroFile(defSource);

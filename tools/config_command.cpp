@@ -9,12 +9,6 @@ namespace tool {
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: orbe-tool config build TEXT_FILE -o _CONFIG.ORB\n"
-                         "       orbe-tool config dump _CONFIG.ORB\n");
-    return 2;
-}
-
 int build(const std::string& textPath, const std::string& outPath) {
     std::string text;
     if (!kit::readWholeFile(textPath, text)) {
@@ -53,7 +47,7 @@ int dump(const std::string& path) {
 int runConfigCommand(const Args& args, const ToolOptions&) {
     if (args.size() == 4 && args[0] == "build" && args[2] == "-o") return build(args[1], args[3]);
     if (args.size() == 2 && args[0] == "dump") return dump(args[1]);
-    return usage();
+    return commandUsageError("config");
 }
 
 }  // namespace tool

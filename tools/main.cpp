@@ -6,49 +6,117 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: orbe-tool [--key HEX28] COMMAND ...\n"
-                 "  compile [--text-mode N] [--bracket-mode N] [--config _CONFIG.ORB] [--changed-only]\n"
-                 "          [--encoding cp932|utf-8] SOURCE_DIR [NAME ...]\n"
-                 "  pack scripts|pictures|jpeg|patch|music|anim|ogm|kit OUT.orb FILE...\n"
-                 "  list ARCHIVE\n"
-                 "  extract ARCHIVE NAME -o FILE\n"
-                 "  picture GAME_DIR NAME -o OUT.png\n"
-                 "  config build TEXT_FILE -o _CONFIG.ORB\n"
-                 "  config dump _CONFIG.ORB\n"
-                 "  save dump FILE [--thumb-size WxH]\n");
+struct ToolCommand {
+    const char* name;
+    int (*run)(const tool::Args& args, const tool::ToolOptions& options);
+    const char* summary;   // one line for the overview
+    const char* usage;     // the command's own help
+};
+
+constexpr ToolCommand kCommands[] = {
+    {"compile", tool::runCompileCommand, "script sources (NAME.S) to compiled images (NAME.CMP)",
+     "usage: orbe-tool compile [--text-mode N] [--bracket-mode N] [--config _CONFIG.ORB] [--changed-only]\n"
+     "                         [--encoding cp932|utf-8] SOURCE_DIR [NAME ...]\n"
+     "Compiles every NAME.S of SOURCE_DIR (or the NAMEs given) to NAME.CMP beside it, with the\n"
+     "macros of SOURCE_DIR/_DEF.S. Sources are Shift-JIS unless --encoding utf-8 or a UTF-8\n"
+     "byte-order mark says otherwise. The text and bracket modes come from --config or the options.\n"
+     "Errors read \"FILE:LINE: NAME.S(N):(COMPILE) TEXT\": LINE counts from 1 as editors do, N from 0\n"
+     "as the engine does. A source with errors writes no NAME.CMP (an older one stays).\n"
+     "  --changed-only   skip sources whose NAME.CMP is newer\n"},
+    {"pack", tool::runPackCommand, "files to an archive of the engine",
+     "usage: orbe-tool pack scripts|pictures|jpeg|patch|music|anim|ogm|kit [--read-flag-base N] OUT.orb FILE...\n"
+     "Writes an archive of the given kind: scripts (compiled .CMP, masked with the script key),\n"
+     "pictures (PNG files, stored in the engine's compressed format), jpeg, patch (entry types\n"
+     "from the files' content), music, anim, ogm, or kit (a ZIP archive). Entry names are the\n"
+     "file names, upper-cased, without their extension.\n"},
+    {"list", tool::runListCommand, "the entries of an archive, one a line",
+     "usage: orbe-tool list ARCHIVE\n"
+     "Prints a header line, then one line per entry: name, offset and size in bytes; script and\n"
+     "patch archives add the read-flag base (-1: lines not tracked), patch archives the entry type.\n"
+     "A kit archive (ZIP) lists its entry names.\n"},
+    {"extract", tool::runExtractCommand, "one entry of an archive to a file",
+     "usage: orbe-tool extract ARCHIVE NAME -o FILE\n"
+     "Writes the entry NAME (any case) to FILE; scripts come out unmasked.\n"},
+    {"picture", tool::runPictureCommand, "a picture found as the engine finds it, as PNG",
+     "usage: orbe-tool picture GAME_DIR NAME -o OUT.png\n"
+     "Looks NAME up in the archives of GAME_DIR in the engine's order (patches first) and writes it.\n"},
+    {"config", tool::runConfigCommand, "_CONFIG.ORB to its readable text and back",
+     "usage: orbe-tool config build TEXT_FILE -o _CONFIG.ORB\n"
+     "       orbe-tool config dump _CONFIG.ORB\n"
+     "dump prints every field by name; build makes the 4096-byte file from that text again.\n"},
+    {"save", tool::runSaveCommand, "a save file (slot or save00.sav) printed readably",
+     "usage: orbe-tool save dump FILE [--thumb-size WxH]\n"
+     "Prints a slot file (caption, script, names, backlog, variables that are not zero) or the\n"
+     "system-data file save00.sav (marks, E, G and the shared B bytes, with the checksum checked).\n"
+     "A slot's thumbnail size is taken from --thumb-size, else from the file's size.\n"},
+};
+
+const ToolCommand* findCommand(const std::string& name) {
+    for (const ToolCommand& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+void overview(std::FILE* out) {
+    std::fprintf(out, "usage: orbe-tool [--key HEX28] COMMAND ...\n"
+                      "       orbe-tool help [COMMAND]     orbe-tool COMMAND --help     orbe-tool --version\n\n");
+    for (const ToolCommand& command : kCommands) std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
+    std::fprintf(out, "\n  --key HEX28   the 14-byte script mask key as 28 hex digits (default: the build's key)\n"
+                      "Exit status: 0 done, 1 a command failed, 2 a usage error.\n");
+}
+
+bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+int usageError(const char* message) {
+    std::fprintf(stderr, "orbe-tool: %s\n", message);
+    overview(stderr);
+    return 2;
 }
 
 }  // namespace
+
+namespace tool {
+
+int commandUsageError(const char* name) {
+    const ToolCommand* command = findCommand(name);
+    if (command) std::fputs(command->usage, stderr);
+    return 2;
+}
+
+}  // namespace tool
 
 int main(int argc, char** argv) {
     tool::ToolOptions options;
     tool::Args args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--key") == 0) {
-            if (i + 1 >= argc) {
-                usage();
-                return 2;
-            }
+            if (i + 1 >= argc) return usageError("--key needs a value");
             options.scriptKeyHex = argv[++i];
             continue;
         }
         args.emplace_back(argv[i]);
     }
-    if (args.empty()) {
-        usage();
-        return 2;
-    }
-    std::string command = args.front();
+    if (args.empty()) return usageError("no command given");
+    std::string name = args.front();
     args.erase(args.begin());
-    if (command == "config") return tool::runConfigCommand(args, options);
-    if (command == "compile") return tool::runCompileCommand(args, options);
-    if (command == "pack") return tool::runPackCommand(args, options);
-    if (command == "list") return tool::runListCommand(args, options);
-    if (command == "extract") return tool::runExtractCommand(args, options);
-    if (command == "picture") return tool::runPictureCommand(args, options);
-    if (command == "save") return tool::runSaveCommand(args, options);
-    usage();
-    return 2;
+    if (name == "--version") {
+        std::printf("orbe-tool %s\n", ORBE_VERSION);
+        return 0;
+    }
+    if (name == "help" || isHelp(name)) {
+        if (args.empty()) {
+            overview(stdout);
+            return 0;
+        }
+        name = args.front();
+        args = {"--help"};
+    }
+    const ToolCommand* command = findCommand(name);
+    if (!command) return usageError(("unknown command " + name).c_str());
+    for (const std::string& arg : args) {
+        if (!isHelp(arg)) continue;
+        std::fputs(command->usage, stdout);
+        return 0;
+    }
+    return command->run(args, options);
 }

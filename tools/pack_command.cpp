@@ -142,11 +142,7 @@ int runPackCommand(const Args& argsIn, const ToolOptions& options) {
         }
         args.push_back(argsIn[i]);
     }
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: orbe-tool pack scripts|pictures|jpeg|patch|music|anim|ogm|kit "
-                             "[--read-flag-base N] OUT.orb FILE...\n");
-        return 2;
-    }
+    if (args.size() < 2) return commandUsageError("pack");
     const std::string& kindName = args[0];
     const std::string& out = args[1];
     std::vector<std::string> files(args.begin() + 2, args.end());

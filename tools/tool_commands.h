@@ -12,6 +12,9 @@ struct ToolOptions {
 
 using Args = std::vector<std::string>;
 
+// Prints the command's usage to standard error; returns the status of a usage error (2).
+int commandUsageError(const char* name);
+
 int runConfigCommand(const Args& args, const ToolOptions& options);
 int runCompileCommand(const Args& args, const ToolOptions& options);
 int runPackCommand(const Args& args, const ToolOptions& options);

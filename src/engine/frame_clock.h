@@ -14,6 +14,7 @@ struct FrameClock {
     int32_t frameCounter = 0;
     int32_t framesToSkip = 0;
     int32_t quitRequested = 0;
+    int32_t exitStatus = 0;      // the process's status when the loop ends (see frame_loop.h)
     int32_t desktopWidth = 0;
     int32_t desktopHeight = 0;
     double windowScale = 1.0;

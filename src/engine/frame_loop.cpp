@@ -1,6 +1,7 @@
 #include "engine/frame_loop.h"
 
 #include <cstdio>
+#include <string>
 
 #include "debug/debug_logs.h"
 #include "engine/dispatcher.h"
@@ -21,6 +22,19 @@ void takeScreenshots(Engine& e, int32_t frame) {
         if (!kit::writePngFile(e.kit.backBuffer, shot.path))
             std::fprintf(stderr, "orbe: cannot write the screenshot %s\n", shot.path.c_str());
     }
+}
+
+bool screenSizeShowable(const InstallSettings& s) {
+    return s.screenWidth > 0 && s.screenHeight > 0 && s.screenWidth <= kMaxScreenSide &&
+           s.screenHeight <= kMaxScreenSide;
+}
+
+// The start ends before the window opens, with status 1.
+bool refuseStart(Engine& e, const std::string& why) {
+    std::fprintf(stderr, "orbe: %s\n", why.c_str());
+    e.clock.exitStatus = kExitStartFailed;
+    kit::kitReleaseInstanceLock(e.kit);
+    return false;
 }
 
 void configureWindow(Engine& e) {
@@ -83,11 +97,18 @@ bool startEngine(Engine& e) {
         kit::kitReleaseInstanceLock(e.kit);
         return false;
     }
+    const InstallSettings& s = e.settings;
+    if (!screenSizeShowable(s))
+        return refuseStart(e, "_CONFIG.ORB asks for a screen of " + std::to_string(s.screenWidth) + " x " +
+                                  std::to_string(s.screenHeight) + " pixels; the engine shows 1 to " +
+                                  std::to_string(kMaxScreenSide) + " pixels a side");
     configureWindow(e);
     screens::buildWindowMenu(e);
     if (!runStartup(e)) {
-        kit::kitReleaseInstanceLock(e.kit);
-        return false;
+        // Only the kit's start ends the sequence early; without a window say how to play anyway.
+        bool windowed = e.kit.kind == kit::BackendKind::Sdl;
+        std::string why = e.kit.startError.empty() ? "the kit did not start" : e.kit.startError;
+        return refuseStart(e, why + (windowed ? "; run with --headless to play without a window" : ""));
     }
     e.started = true;
     // Drawing is in software from CPU-side masters: the kit never loses surfaces,
@@ -102,13 +123,13 @@ void stopEngine(Engine& e) {
 }
 
 int32_t runEngine(Engine& e) {
-    if (!startEngine(e)) return 0;
+    if (!startEngine(e)) return e.clock.exitStatus;
     while (e.clock.quitRequested == 0) {
         if (e.options.frameLimit >= 0 && e.clock.frameCounter >= e.options.frameLimit) break;
         if (!runFrame(e)) break;
     }
     stopEngine(e);
-    return 0;
+    return e.clock.exitStatus;
 }
 
 }  // namespace engine

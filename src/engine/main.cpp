@@ -18,6 +18,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbe: %s\n%s", error.c_str(), engine::runUsage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(engine::runHelp(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("orbe %s\n", ORBE_VERSION);
+        return 0;
+    }
     // Output and input paths are taken from where orbe was started, before any change of directory.
     auto absolute = [](std::string& path) {
         std::error_code ec;

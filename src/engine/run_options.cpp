@@ -24,6 +24,30 @@ const char* runUsage() {
            "            [--script-key HEX28] [--verbose]\n";
 }
 
+const char* runHelp() {
+    return "usage: orbe [OPTION]...\n"
+           "Plays the ORBE game in the current directory (its _CONFIG.ORB and ob_*.orb files) in a window.\n"
+           "\n"
+           "  --game DIR               change into DIR first (the game folder)\n"
+           "  --headless               no window and no audio device\n"
+           "  --frames N               end after N frames as if the window had been closed\n"
+           "  --fixed-clock[=MS]       every frame advances the clock by MS milliseconds (16)\n"
+           "  --input FILE             scripted input, one event a line: FRAME click X Y, rclick X Y,\n"
+           "                           move X Y, wheel N, key NAME, keydown NAME, keyup NAME,\n"
+           "                           text UTF-8, drop PATH, close\n"
+           "  --screenshot N:PATH      write the back buffer of frame N as PNG (repeatable);\n"
+           "                           last:PATH at shutdown\n"
+           "  --dump-state PATH        write the engine's state as JSON at shutdown\n"
+           "  --audio-out PATH         headless: write the mixed sound as a WAV file\n"
+           "  --script-key HEX28       the game's 14-byte script mask key, as 28 hex digits\n"
+           "  --verbose                print reported errors as they happen\n"
+           "  --help                   print this help and end\n"
+           "  --version                print the version and end\n"
+           "\n"
+           "Exit status: 0 normal end (also without _CONFIG.ORB, or when another copy runs in a window),\n"
+           "1 the game could not start (what was missing goes to standard error), 2 an option error.\n";
+}
+
 bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -76,6 +100,10 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
             if (!value(o.scriptKeyHex)) return false;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

@@ -23,10 +23,14 @@ struct RunOptions {
     std::string audioOutPath;
     std::string scriptKeyHex;
     bool verbose = false;
+    bool help = false;      // --help: print the options and end
+    bool version = false;   // --version
 };
 
 // Parses argv; false with a message naming the fault (the caller prints usage and exits 2).
 bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
+// The short usage (after an option error) and the whole help (--help).
 const char* runUsage();
+const char* runHelp();
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/startup.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "data/archive_set.h"
 #include "debug/debug_logs.h"
 #include "engine/engine.h"
+#include "engine/frame_loop.h"
 #include "engine/startup_texts.h"
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
@@ -28,10 +31,32 @@ constexpr uint32_t kDefaultColours[8] = {0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF, 0xF
 
 void log(Engine& e, const char* line) { debug::logStartupStep(e, line); }
 
-// A fatal start-up failure: the message in the message box, then the game ends.
-void fail(Engine& e, const char* message) {
+// The message in the message box, then the game ends.
+void endWithMessage(Engine& e, const char* message) {
     kit::kitMessageBox(e.kit, e.settings.windowCaption, message);
     e.clock.quitRequested = 1;
+}
+
+// A fatal start-up failure: the engine's message, then what was missing in
+// words on standard error, and the run ends with status 1.
+void fail(Engine& e, const char* message, const std::string& missing) {
+    endWithMessage(e, message);
+    std::fprintf(stderr, "orbe: cannot start the game: %s\n", missing.c_str());
+    e.clock.exitStatus = kExitStartFailed;
+}
+
+// Which required archive is missing from the game folder.
+std::string missingArchives(const data::ArchiveSet& set) {
+    bool scripts = !set.scripts[0].present, pictures = !set.pictures[0].present;
+    if (scripts && pictures) return "ob_scr.orb and ob_gra.orb are missing";
+    return std::string(scripts ? "ob_scr.orb" : "ob_gra.orb") + " is missing";
+}
+
+// Why the first script did not load: absent, or present but unreadable.
+std::string startScriptProblem(const data::ArchiveSet& set, const std::string& name) {
+    data::ScriptEntry entry;
+    if (!data::findScriptEntry(set, name, entry)) return "no script archive holds the script " + name;
+    return "the script " + name + " does not read: it is damaged or masked with another script key (see --script-key)";
 }
 
 void seedRandom(Engine& e, int32_t seed) { script::seedRandom(e.interp.random, static_cast<uint64_t>(seed)); }
@@ -107,7 +132,7 @@ bool runStartup(Engine& e) {
     if (shiftHeldAtStart(e)) {
         s.screenMode = screens::kScreenWindow;
         kit::settingsWriteInt(e.kit.settings, gameKeySection(s), "CFG_SCR", 0);
-        fail(e, kMsgFullScreenCleared);
+        endWithMessage(e, kMsgFullScreenCleared);
         return true;
     }
     log(e, kLogScreenMode);
@@ -120,7 +145,7 @@ bool runStartup(Engine& e) {
     notBuilt(e, "startSound");
     log(e, kLogArchivesStart);
     if (!openArchives(e)) {
-        fail(e, kMsgFilesMissing);
+        fail(e, kMsgFilesMissing, missingArchives(e.archives));
         return true;
     }
     log(e, kLogArchivesDone);
@@ -131,7 +156,7 @@ bool runStartup(Engine& e) {
     if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;
     log(e, kLogFirstScript);
     if (!scenario::loadScript(e, "_start", script::kScenarioSlot)) {
-        fail(e, kMsgFilesMissing);
+        fail(e, kMsgFilesMissing, startScriptProblem(e.archives, "_start"));
         return true;
     }
     log(e, kLogFont1);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <thread>
 
 #include "kit/text_encoding.h"
 
@@ -97,11 +99,18 @@ int32_t kitRefreshRate(Kit& kit) { return kit.backend ? kit.backend->refreshRate
 bool kitStart(Kit& kit) {
     if (kit.started) return true;
     kit.backBuffer = makeImage(kit.window.width, kit.window.height, false);
-    if (kit.backBuffer.pixels.empty()) return false;
+    if (kit.backBuffer.pixels.empty()) {
+        kit.startError = "cannot make a back buffer of " + std::to_string(kit.window.width) + " x " +
+                         std::to_string(kit.window.height) + " pixels";
+        return false;
+    }
     kitClearBackBuffer(kit, bgra(0, 0, 0));
     kit.window.currentScale = kit.window.scale;
     if (!kit.backend || !kit.backend->open(kit)) return false;
     kit.started = true;
+    int32_t hz = kitRefreshRate(kit);
+    kit.clock.framePeriodNs = 1000000000LL / (hz > 0 ? hz : 60);
+    kit.clock.nextPresentNs = 0;
     return true;
 }
 
@@ -145,10 +154,23 @@ int32_t kitProcessMessages(Kit& kit) {
     return kit.input.closeRequested ? -1 : 0;
 }
 
+int64_t kitPresentWaitNs(Clock& clock, int64_t nowNs) {
+    if (clock.fixed || clock.framePeriodNs <= 0) return 0;
+    int64_t due = std::max(clock.nextPresentNs, nowNs);
+    // A late present starts a new rhythm instead of hurrying to catch up.
+    clock.nextPresentNs = due + clock.framePeriodNs;
+    return due - nowNs;
+}
+
 void kitPresent(Kit& kit) {
     if (kit.started) kit.backend->present(kit);
     ++kit.presentCount;
-    if (kit.clock.fixed) kit.clock.virtualMs += kit.clock.stepMs;
+    if (kit.clock.fixed) {
+        kit.clock.virtualMs += kit.clock.stepMs;
+    } else if (kit.started) {
+        int64_t wait = kitPresentWaitNs(kit.clock, realNowNs());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    }
 }
 
 void kitClearBackBuffer(Kit& kit, uint32_t color) {

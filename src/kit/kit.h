@@ -45,6 +45,8 @@ struct Clock {
     int32_t stepMs = 16;       // fixed clock: each present advances the clock this much
     int64_t virtualMs = 0;
     int64_t originNs = 0;      // real clock: the moment the kit was made
+    int64_t framePeriodNs = 0; // real clock: one refresh of the display (set when the kit starts)
+    int64_t nextPresentNs = 0; // real clock: a present before this moment waits for it
 };
 
 struct WindowSettings {
@@ -79,6 +81,7 @@ struct Kit {
     std::vector<int32_t> pendingReleaseButtons;   // button bits to release at the next frame
     std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
     std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
+    std::string startError;                       // why kitStart failed, in words (UTF-8)
 };
 
 // Makes the kit with the chosen backend; the window opens with kitStart.
@@ -91,7 +94,8 @@ int32_t kitStartSeed(Kit& kit);
 int32_t kitRefreshRate(Kit& kit);
 
 // Window and back buffer.
-bool kitStart(Kit& kit);                       // opens the window at window.width x window.height
+bool kitStart(Kit& kit);                       // opens the window at window.width x window.height; false
+                                               // with kit.startError saying why
 void kitShutdown(Kit& kit);
 void kitSetCaption(Kit& kit, const std::string& captionCp932);
 void kitSetResizable(Kit& kit, bool resizable);
@@ -104,7 +108,14 @@ void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workArea
 bool kitCaptureWindow(Kit& kit, Image& out);
 // Gathers input; -1 once the window has been closed, else 0.
 int32_t kitProcessMessages(Kit& kit);
+// Shows the back buffer. On the real clock presents are paced to the display's
+// refresh (60 Hz when unknown): a present that returns early (no vsync) waits
+// out the rest of the refresh, so an idle game does not spin. The fixed clock
+// is never paced.
 void kitPresent(Kit& kit);
+// The pacing rule: how long a present at nowNs waits (0 when it is late, and
+// always under the fixed clock); moves the clock's next due moment on.
+int64_t kitPresentWaitNs(Clock& clock, int64_t nowNs);
 void kitClearBackBuffer(Kit& kit, uint32_t color);
 void kitMessageBox(Kit& kit, const std::string& captionCp932, const std::string& textCp932);
 

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/menu_font.h"
@@ -31,7 +34,15 @@ public:
     ~SdlBackend() override { release(); }
 
     bool open(Kit& kit) override {
-        if (!initVideo()) return false;
+        if (!initVideo()) {
+            kit.startError = std::string("no display was found (") + SDL_GetError() + ")";
+            return false;
+        }
+        if (invisibleWithoutAsking()) {
+            kit.startError = std::string("no display was found (SDL offers only its invisible \"") +
+                             SDL_GetCurrentVideoDriver() + "\" window)";
+            return false;
+        }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         int32_t w, h;
@@ -39,13 +50,13 @@ public:
         Uint32 flags = SDL_WINDOW_SHOWN | (kit.window.resizable ? SDL_WINDOW_RESIZABLE : 0);
         std::string caption = cp932ToUtf8(kit.window.caption);
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!window_) return false;
+        if (!window_) return failed(kit, "cannot open a window");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return false;
+        if (!renderer_) return failed(kit, "cannot draw into the window");
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      kit.window.width, kit.window.height);
-        if (!texture_) return false;
+        if (!texture_) return failed(kit, "cannot make the window's picture");
         font_ = loadMenuFont();
         barHeight_ = menuBarHeight(kit.menu);
         SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -57,6 +68,7 @@ public:
 
     void applyWindow(Kit& kit) override {
         if (!window_) return;
+        mustDraw_ = true;
         std::string caption = cp932ToUtf8(kit.window.caption);
         SDL_SetWindowTitle(window_, caption.c_str());
         SDL_SetWindowResizable(window_, kit.window.resizable ? SDL_TRUE : SDL_FALSE);
@@ -87,17 +99,39 @@ public:
         if (bar != barHeight_) {
             barHeight_ = bar;
             resizeToScale(kit);
+            mustDraw_ = true;
         }
+        if (showsAlready(kit)) return;
         SDL_UpdateTexture(texture_, nullptr, kit.backBuffer.pixels.data(), kit.backBuffer.width * 4);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        int ww, wh;
+        int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer_, &ww, &wh);
         SDL_Rect game{0, bar, static_cast<int>(std::lround(kit.window.width * kit.window.currentScale)),
                       static_cast<int>(std::lround(kit.window.height * kit.window.currentScale))};
         SDL_RenderCopy(renderer_, texture_, nullptr, &game);
         if (bar > 0) drawBar(kit, ww);
         SDL_RenderPresent(renderer_);
+    }
+
+    // True when the window already shows this frame. Sending an unchanged
+    // frame again costs a software GL stack (Xvfb, no GPU) milliseconds every
+    // refresh, most of an idle game's time. The window is drawn again after
+    // any window event (exposed, resized, shown) and at least once a second.
+    bool showsAlready(const Kit& kit) {
+        bool sameMenu = shownMenu_.size() == kit.menu.items.size();
+        for (size_t i = 0; sameMenu && i < shownMenu_.size(); ++i)
+            sameMenu = shownMenu_[i].first == kit.menu.items[i].label && shownMenu_[i].second == kit.menu.items[i].enabled;
+        const std::vector<uint32_t>& pixels = kit.backBuffer.pixels;
+        bool same = !mustDraw_ && sameMenu && ++presentsSinceDraw_ < kRedrawPresents && shown_.size() == pixels.size() &&
+                    std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0;
+        if (same) return true;
+        shown_ = pixels;
+        shownMenu_.clear();
+        for (const MenuItem& item : kit.menu.items) shownMenu_.emplace_back(item.label, item.enabled);
+        mustDraw_ = false;
+        presentsSinceDraw_ = 0;
+        return false;
     }
 
     void showMessageBox(Kit&, const std::string& caption, const std::string& text) override {
@@ -140,6 +174,21 @@ public:
     }
 
 private:
+    bool failed(Kit& kit, const char* what) {
+        kit.startError = std::string(what) + " (" + SDL_GetError() + ")";
+        return false;
+    }
+
+    // Without a display SDL falls back to a window nobody sees ("offscreen",
+    // "dummy"); a player would stare at nothing, so that counts as no display
+    // unless SDL_VIDEODRIVER asked for it by name.
+    static bool invisibleWithoutAsking() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return !asked || std::strstr(asked, driver) == nullptr;
+    }
+
     bool initVideo() {
         if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
         return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -171,6 +220,7 @@ private:
         switch (e.type) {
         case SDL_QUIT: kit.input.closeRequested = true; break;
         case SDL_WINDOWEVENT:
+            mustDraw_ = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) kit.input.closeRequested = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) kit.input.active = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) kit.input.active = false;
@@ -247,6 +297,12 @@ private:
     std::shared_ptr<MenuFont> font_;
     int32_t barHeight_ = 0;
     bool ignoreResize_ = false;
+    // What the window shows now, to leave an unchanged frame alone.
+    static constexpr int32_t kRedrawPresents = 60;   // drawn again at least this often (once a second)
+    std::vector<uint32_t> shown_;
+    std::vector<std::pair<std::string, bool>> shownMenu_;   // item labels and whether enabled
+    int32_t presentsSinceDraw_ = 0;
+    bool mustDraw_ = true;
 };
 
 }  // namespace

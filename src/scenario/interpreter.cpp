@@ -537,7 +537,7 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     st.readPosition = static_cast<int32_t>(pos + 3);
     st.jumped = false;
     st.recordEnd = static_cast<int32_t>(pos + 3 + length);
-    uint8_t kind = length > 0 ? slot.code[st.readPosition++] : kKindNothing;
+    uint8_t kind = length > 0 ? slot.code[st.readPosition++] : uint8_t(kKindNothing);
     if (st.ifState == kIfSkipNext && kind != kKindBlockOpen) {
         st.ifState = kIfRun;
         slot.position = st.recordEnd;
@@ -555,5 +555,7 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     if (handled) return result;
     return runCommand(e, slot, kind);
 }
+
+int32_t readTextColour(Engine& e, const ScriptSlot& slot) { return readColour(e, slot); }
 
 }  // namespace scenario

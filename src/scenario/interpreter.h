@@ -77,6 +77,10 @@ bool testReadMark(const InterpreterState& state, int64_t index);
 void setReadMark(InterpreterState& state, int64_t index, bool on);
 bool testSeenMark(const InterpreterState& state, int64_t index);
 void setSeenMark(InterpreterState& state, int64_t index, bool on);
+// The colour a message or speaker line of the slot's current line is shown in
+// (read text may get its own colour), with the skip rules and the read mark
+// that showing the line applies.
+int32_t readTextColour(Engine& engine, const ScriptSlot& slot);
 
 // The error reporter as the compiler and the evaluator see it.
 ErrorSink engineErrorSink(Engine& engine);

@@ -157,10 +157,23 @@ CompileResult compileScript(std::string_view source, const MacroList& defMacros,
         reportCompileError(*state, std::string(kMsgUnbalancedBlock) + lines.back());
     }
     result.errorCount = counting.count;
+    result.jumps = std::move(state->jumps);
     if (state->codeFull) return result;
     result.script = finishImage(*state, lines.size());
     result.written = true;
     return result;
+}
+
+std::vector<JumpTarget> undefinedLabelJumps(const CompileResult& result, std::string_view ownName) {
+    std::string own = upperCase(ownName);
+    std::vector<JumpTarget> out;
+    for (const JumpTarget& jump : result.jumps) {
+        if (jump.label.empty() || (!jump.script.empty() && jump.script != own)) continue;
+        bool defined = false;
+        for (const std::string& name : result.script.labelNames) defined = defined || upperCase(name) == jump.label;
+        if (!defined) out.push_back(jump);
+    }
+    return out;
 }
 
 }  // namespace script

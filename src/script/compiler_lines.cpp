@@ -24,9 +24,29 @@ void applyMacros(std::string& line, const MacroList& macros) {
     }
 }
 
+size_t commentStart(std::string_view text, size_t from) {
+    return std::min(text.find(";;", from), text.find("//", from));
+}
+
 void cutTrailingComment(std::string& text) {
-    size_t cut = std::min(text.find(";;", 1), text.find("//", 1));
+    size_t cut = commentStart(text, 1);
     if (cut != std::string::npos) text.resize(cut);
+}
+
+// A command line ends at a ";;" or "//" comment, with two exceptions: the
+// address of WEB is its whole parameter text ("http://..." must not lose what
+// follows its scheme), and the command after IF's "@" is cut on its own, so a
+// WEB there keeps its address too.
+void cutCommandComment(std::string& text) {
+    size_t cut = commentStart(text, 0);
+    if (cut == std::string::npos) return;
+    const CommandEntry* command = findCommand(upperCase(std::string_view(text).substr(0, cut)));
+    if (command != nullptr && command->form == OperandForm::Web) return;
+    if (command != nullptr && command->form == OperandForm::Condition) {
+        size_t inlineCommand = findText(text, "@");
+        if (inlineCommand != std::string::npos && inlineCommand < cut) return;
+    }
+    text.resize(cut);
 }
 
 void applyNameBracket(std::string& text, int bracketMode) {
@@ -144,6 +164,21 @@ void compileIf(CompilerState& state, std::string_view parameters, std::string_vi
     }
 }
 
+// Keeps where GO, JMP, CHAIN and CALL lead, for the tools' label check.
+void recordJump(CompilerState& state, uint8_t opcode, std::string_view parameters) {
+    if (opcode != kOpGo && opcode != kOpJump && opcode != kOpCall) return;
+    JumpTarget jump;
+    jump.line = state.line;
+    if (opcode == kOpGo) {
+        jump.label = std::string(parameters);
+    } else {
+        size_t colon = parameters.find(':');
+        jump.script = std::string(parameters.substr(0, colon));
+        if (colon != std::string_view::npos) jump.label = std::string(parameters.substr(colon + 1));
+    }
+    state.jumps.push_back(std::move(jump));
+}
+
 void compileLoop(CompilerState& state, std::string_view parameters, RecordBody& body) {
     state.blockType[state.depth] = kBlockLoop;
     state.loopStart[state.depth] = state.position;
@@ -156,8 +191,7 @@ void compileLoop(CompilerState& state, std::string_view parameters, RecordBody& 
 
 void compileCommandText(CompilerState& state, std::string_view commandText, RecordBody& body, int inlineDepth) {
     std::string text = removeAll(commandText, '\t');
-    size_t cut = std::min(text.find(";;"), text.find("//"));
-    if (cut != std::string::npos) text.resize(cut);
+    cutCommandComment(text);
     std::string upper = upperCase(text);
     if (const char* form = blockFormName(upper)) {
         compileBlockForm(state, upper, form, body);
@@ -180,8 +214,9 @@ void compileCommandText(CompilerState& state, std::string_view commandText, Reco
         default: break;
     }
     if (command->opcode == kOpElse) state.blockType[state.depth] = kBlockIf;
-    writeCommandOperands(*command, OperandInput{parameters, asWritten}, body.writer, state.texts, *state.errors,
-                         state.line);
+    if (writeCommandOperands(*command, OperandInput{parameters, asWritten}, body.writer, state.texts, *state.errors,
+                             state.line))
+        recordJump(state, command->opcode, parameters);
 }
 
 void compileScriptLine(CompilerState& state, const std::string& rawLine) {
@@ -216,7 +251,8 @@ void compileScriptLine(CompilerState& state, const std::string& rawLine) {
         commitRecord(state, body);
         return;
     }
-    cutTrailingComment(text);
+    // Command lines cut their comment themselves, knowing the command.
+    if (text[0] != '@' && text[0] != '*') cutTrailingComment(text);
     if (startsWith(text, kMarkCircle)) text.replace(0, 2, "<");
     applyNameBracket(text, state.settings.bracketMode);
     state.lineText = text;

@@ -58,6 +58,8 @@ struct CompilerState {
     bool waitOwed = false;
     int autoWaitKindPosition = -1;   // kind byte of this line's automatic wait record, or -1
 
+    std::vector<JumpTarget> jumps;   // GO, JMP, CHAIN and CALL targets, in source order
+
     int line = 0;                    // current source line
     std::string lineText;            // current line after trimming, for error texts
 };

@@ -115,7 +115,7 @@ TEST_F(PrecedenceGame, ListShowsOffsetsSizesBasesAndTypes) {
     data::ArchiveIndex index;
     ASSERT_EQ(data::readArchiveIndexFile(game.path("ob_apnd1.orb"), data::kKindPatch, data::RecordLayout::Patch, index),
               data::IndexRead::Read);
-    std::string expected;
+    std::string expected = "NAME OFFSET SIZE READ_FLAG_BASE TYPE\n";
     for (const data::ArchiveEntry& e : index.entries)
         expected += e.name + " " + std::to_string(e.offset) + " " + std::to_string(e.size) + " " +
                     std::to_string(e.readFlagBase) + " " + std::to_string(e.entryType) + "\n";

@@ -32,7 +32,9 @@ TEST(ConfigBlock, DumpThenBuildGivesTheSameBytes) {
         std::string error;
         ASSERT_TRUE(data::configBlockFromText(text, back, error)) << error;
         EXPECT_EQ(back, block) << "round " << round;
-        if (round == 1) EXPECT_NE(text.find("windowCaption = \"ゲーム\""), std::string::npos);
+        if (round == 1) {
+            EXPECT_NE(text.find("windowCaption = \"ゲーム\""), std::string::npos);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,14 +15,16 @@ using Bytes = std::vector<uint8_t>;
 
 // A compressed picture entry around the given stream.
 Bytes entry(uint8_t flags, int width, int height, const Bytes& stream, uint32_t lzLength = 0, int depth = 4) {
-    Bytes out(data::kPictureHeaderSize, 0);
+    // Sized once and filled in place: growing it with insert() makes GCC 12 warn
+    // (falsely) about a copy past the header.
+    Bytes out(data::kPictureHeaderSize + stream.size(), 0);
     out[data::kPictureFlagsOffset] = flags;
     out[data::kPictureBytesPerPixelOffset] = uint8_t(depth);
     data::writeU32(out.data() + data::kPictureDataLengthOffset, uint32_t(stream.size()));
     data::writeU32(out.data() + data::kPictureLzLengthOffset, lzLength);
     data::writeU16(out.data() + data::kPictureWidthOffset, uint16_t(width));
     data::writeU16(out.data() + data::kPictureHeightOffset, uint16_t(height));
-    out.insert(out.end(), stream.begin(), stream.end());
+    std::copy(stream.begin(), stream.end(), out.begin() + data::kPictureHeaderSize);
     return out;
 }
 

@@ -23,8 +23,9 @@ TEST(StartupRun, StartupLogEndsAtTheStepThatFailed) {
     kit::SettingsStore store{game + "/registry.ini"};
     kit::settingsWriteInt(store, section(), "INIT_LOG", 1);
     auto run = harness::runGame(game, 5);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("起動に必要なファイルがみつかりません。"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orbe: cannot start the game: ob_gra.orb is missing"), std::string::npos);
     std::string log = testing_support::readText(game + "/起動ログ.txt");
     ASSERT_FALSE(log.empty());
     // The log is Shift-JIS, one step a line.
@@ -33,16 +34,33 @@ TEST(StartupRun, StartupLogEndsAtTheStepThatFailed) {
     EXPECT_EQ(run.state["frameCounter"], 0);   // no frame ran
 }
 
-TEST(StartupRun, MissingStartScriptEndsTheGame) {
+TEST(StartupRun, FailedStartsEndWithStatusOneAndSayWhatWasMissing) {
+    harness::GameSources noStart = demoLike();
+    noStart.scripts = {{"OTHER", "@VSYNC\n"}};
+    struct Case {
+        const char* what;
+        harness::GameSources sources;
+        const char* removed;   // a file taken out of the built game ("" none)
+        const char* args;
+        const char* missing;   // what standard error names
+    } cases[] = {
+        {"NoFirstScript", noStart, "", "", "no script archive holds the script _start"},
+        {"AnotherScriptKey", demoLike(), "", "--script-key 00112233445566778899AABBCCDD",
+         "masked with another script key"},
+        {"NoScriptArchive", demoLike(), "ob_scr.orb", "", "ob_scr.orb is missing"},
+    };
     testing_support::TempDir dir;
-    std::string game = dir.path.string();
-    harness::GameSources sources = demoLike();
-    sources.scripts = {{"OTHER", "@VSYNC\n"}};
-    ASSERT_EQ(harness::buildGame(game, sources), "");
-    auto run = harness::runGame(game, 5);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find("起動に必要なファイルがみつかりません。"), std::string::npos) << run.output;
-    EXPECT_EQ(run.state["frameCounter"], 0);
+    for (const Case& c : cases) {
+        std::string game = dir / c.what;
+        ASSERT_EQ(harness::buildGame(game, c.sources), "") << c.what;
+        if (*c.removed) std::filesystem::remove(game + "/" + c.removed);
+        auto run = harness::runGame(game, 5, "", c.args);
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find("起動に必要なファイルがみつかりません。"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("orbe: cannot start the game: "), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find(c.missing), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_EQ(run.state["frameCounter"], 0) << c.what;
+    }
 }
 
 TEST(StartupRun, HoldingShiftClearsFullScreen) {

@@ -34,29 +34,43 @@ TEST_F(Dispatcher, ClickCutsATimedWaitShortUnlessS3) {
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);   // and the click was routed on
 }
 
-TEST_F(Dispatcher, GenericClickByWaitState) {
-    struct Case {
-        int32_t waitState, typing;
-        int32_t afterState;
-        const char* call;
-    } cases[] = {{kWaitNone, 1, kWaitNone, "finishTyping"},
-                 {kWaitPageClick, 1, kWaitPageClick, "finishTyping"},
-                 {kWaitPageClick, 0, kWaitNone, "startNewPage"},
-                 {kWaitClick, 0, kWaitNone, ""},
-                 {kWaitVoice, 0, kWaitNone, ""},
-                 {kWaitSoundEffect, 0, kWaitNone, ""},
-                 {kWaitVoiceAndEffect, 0, kWaitNone, ""}};
-    for (const Case& c : cases) {
-        SetUp();
-        e().dispatch.waitState = c.waitState;
-        e().messageWindow.textTyping = c.typing;
-        EXPECT_TRUE(pressRouter(e(), kLeftButton));
-        EXPECT_EQ(e().dispatch.waitState, c.afterState) << c.waitState;
-        if (*c.call) EXPECT_TRUE(called(c.call)) << c.waitState;
+struct GenericClickCase {
+    const char* name;
+    int32_t waitState, typing;
+    int32_t afterState;
+    const char* call;   // the handler the click reaches ("" none)
+};
+
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const GenericClickCase& c, std::ostream* os) { *os << c.name; }
+
+class GenericClick : public EngineFixture, public ::testing::WithParamInterface<GenericClickCase> {};
+
+TEST_P(GenericClick, LeftClickByWaitState) {
+    const GenericClickCase& c = GetParam();
+    e().dispatch.waitState = c.waitState;
+    e().messageWindow.textTyping = c.typing;
+    EXPECT_TRUE(pressRouter(e(), kLeftButton));
+    EXPECT_EQ(e().dispatch.waitState, c.afterState);
+    if (*c.call) {
+        EXPECT_TRUE(called(c.call));
     }
-    SetUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, GenericClick,
+    ::testing::Values(GenericClickCase{"TypingFinishesTheLine", kWaitNone, 1, kWaitNone, "finishTyping"},
+                      GenericClickCase{"TypingAtPageEndFinishesFirst", kWaitPageClick, 1, kWaitPageClick, "finishTyping"},
+                      GenericClickCase{"PageEndStartsANewPage", kWaitPageClick, 0, kWaitNone, "startNewPage"},
+                      GenericClickCase{"ClickWaitEnds", kWaitClick, 0, kWaitNone, ""},
+                      GenericClickCase{"VoiceWaitEnds", kWaitVoice, 0, kWaitNone, ""},
+                      GenericClickCase{"EffectWaitEnds", kWaitSoundEffect, 0, kWaitNone, ""},
+                      GenericClickCase{"VoiceAndEffectWaitEnds", kWaitVoiceAndEffect, 0, kWaitNone, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatcher, OnlyTheLeftButtonAdvancesText) {
     e().dispatch.waitState = kWaitClick;
-    EXPECT_FALSE(pressRouter(e(), kRightButton));   // only the left button advances text
+    EXPECT_FALSE(pressRouter(e(), kRightButton));
     EXPECT_EQ(e().dispatch.waitState, kWaitClick);
 }
 
@@ -85,38 +99,101 @@ TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
     EXPECT_FALSE(called("stopVoice"));   // the voice stops for the left button only
 }
 
-TEST_F(Dispatcher, PressRouterPrecedence) {
-    // Above the game area nothing but the system menu sees the press.
-    e().dispatch.mouseY = e().kit.input.mouseY = -5;
-    e().dispatch.waitState = kWaitClick;
-    click();
-    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
-    SetUp();
-    e().dispatch.panelKind = 2;
-    EXPECT_TRUE(pressRouter(e(), kLeftButton));
-    EXPECT_TRUE(called("panelClick"));
-    SetUp();
-    e().dispatch.transitionState = 2;
-    e().banks.S[11] = 1;
-    EXPECT_TRUE(pressRouter(e(), kLeftButton));
-    EXPECT_EQ(e().dispatch.transitionState, 0);
-    EXPECT_EQ(e().banks.S[19], 1);
-    EXPECT_EQ(e().banks.S[11], 0);
-    SetUp();
-    e().movie.fullScreenMovieState = 1;
-    EXPECT_FALSE(pressRouter(e(), kLeftButton));
-    EXPECT_EQ(e().movie.fullScreenMovieState, 4);
-    SetUp();
-    e().dispatch.overlay = kOverlayEmergencyPicture;
-    EXPECT_TRUE(pressRouter(e(), kLeftButton));
-    EXPECT_EQ(e().dispatch.overlay, kOverlayNone);
-    EXPECT_TRUE(called("restoreSoundAfterPicture"));
-    SetUp();
-    e().banks.S[20] = 1;   // the scenario ignores clicks
-    e().dispatch.waitState = kWaitClick;
-    EXPECT_FALSE(pressRouter(e(), kLeftButton));
-    EXPECT_EQ(e().dispatch.waitState, kWaitClick);
+// Who takes a left press when several screens could: each situation sets up
+// what is open, and the outcome says who took the press and what it ended.
+// The message waits for a click in every situation, so a press that reaches
+// the scenario shows as the wait ending.
+struct PressSituation {
+    const char* name;
+    bool aboveGameArea = false;      // on the menu bar
+    bool panelOpen = false;          // a confirmation panel
+    bool moviePlaying = false;       // a full-screen movie
+    bool movieMustBeWatched = false; // S28 = 1
+    bool transitionRunning = false;  // a screen transition that a click may end
+    bool emergencyPicture = false;   // the overlay picture
+    bool scenarioIgnoresClicks = false;   // S20 = 1
+};
+
+struct PressOutcome {
+    bool consumed = false;
+    bool panelTookIt = false;
+    bool movieAskedToEnd = false;
+    bool transitionEnded = false;
+    bool emergencyPictureClosed = false;
+    bool messageWaitEnded = false;
+};
+
+struct PressCase {
+    PressSituation situation;
+    PressOutcome outcome;
+};
+
+constexpr int32_t kPanelConfirm = 2;           // an open confirmation panel of any kind
+constexpr int32_t kMoviePlaying = 1;           // full-screen movie state while it plays
+constexpr int32_t kMovieEndEarly = 4;          // the state a press asks for
+constexpr int32_t kClickEndableTransition = 2; // transitionState of a transition a click ends
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.situation.name; }
+
+class PressRouterPrecedence : public EngineFixture, public ::testing::WithParamInterface<PressCase> {
+protected:
+    void arrange(const PressSituation& s) {
+        Engine& en = e();
+        en.dispatch.waitState = kWaitClick;
+        if (s.aboveGameArea) en.dispatch.mouseY = -5;
+        if (s.panelOpen) en.dispatch.panelKind = kPanelConfirm;
+        if (s.moviePlaying) en.movie.fullScreenMovieState = kMoviePlaying;
+        if (s.movieMustBeWatched) en.banks.S[28] = 1;
+        if (s.transitionRunning) {
+            en.dispatch.transitionState = kClickEndableTransition;
+            en.banks.S[11] = 1;   // a transition is in progress
+        }
+        if (s.emergencyPicture) en.dispatch.overlay = kOverlayEmergencyPicture;
+        if (s.scenarioIgnoresClicks) en.banks.S[20] = 1;
+    }
+};
+
+TEST_P(PressRouterPrecedence, LeftPress) {
+    const PressCase& c = GetParam();
+    arrange(c.situation);
+    const PressOutcome& want = c.outcome;
+    EXPECT_EQ(pressRouter(e(), kLeftButton), want.consumed);
+    EXPECT_EQ(called("panelClick"), want.panelTookIt);
+    EXPECT_EQ(e().movie.fullScreenMovieState == kMovieEndEarly, want.movieAskedToEnd);
+    EXPECT_EQ(c.situation.transitionRunning && e().dispatch.transitionState == 0, want.transitionEnded);
+    if (want.transitionEnded) {
+        EXPECT_EQ(e().banks.S[19], 1);   // the script learns the transition was cut short
+        EXPECT_EQ(e().banks.S[11], 0);
+    }
+    EXPECT_EQ(c.situation.emergencyPicture && e().dispatch.overlay == kOverlayNone, want.emergencyPictureClosed);
+    EXPECT_EQ(called("restoreSoundAfterPicture"), want.emergencyPictureClosed);
+    EXPECT_EQ(e().dispatch.waitState == kWaitNone, want.messageWaitEnded);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, PressRouterPrecedence,
+    ::testing::Values(
+        PressCase{{.name = "NothingOpenTheScenarioTakesIt"}, {.consumed = true, .messageWaitEnded = true}},
+        PressCase{{.name = "AboveTheGameAreaNothingTakesIt", .aboveGameArea = true, .panelOpen = true},
+                  {.consumed = false}},
+        PressCase{{.name = "PanelBeforeMovieAndTransition", .panelOpen = true, .moviePlaying = true,
+                   .transitionRunning = true},
+                  {.consumed = true, .panelTookIt = true}},
+        PressCase{{.name = "MovieEndsAndThePressGoesNoFurther", .moviePlaying = true, .transitionRunning = true},
+                  {.consumed = false, .movieAskedToEnd = true}},
+        PressCase{{.name = "MovieThatMustBeWatchedLetsThePressOn", .moviePlaying = true,
+                   .movieMustBeWatched = true, .transitionRunning = true},
+                  {.consumed = true, .transitionEnded = true}},
+        PressCase{{.name = "TransitionBeforeOverlay", .transitionRunning = true, .emergencyPicture = true},
+                  {.consumed = true, .transitionEnded = true}},
+        PressCase{{.name = "OverlayBeforeScenario", .emergencyPicture = true},
+                  {.consumed = true, .emergencyPictureClosed = true}},
+        PressCase{{.name = "OverlayEvenWhenTheScenarioIgnoresClicks", .emergencyPicture = true,
+                   .scenarioIgnoresClicks = true},
+                  {.consumed = true, .emergencyPictureClosed = true}},
+        PressCase{{.name = "ScenarioIgnoringClicksTakesNothing", .scenarioIgnoresClicks = true},
+                  {.consumed = false}}),
+    [](const auto& info) { return std::string(info.param.situation.name); });
 
 // Records of one opcode byte each: 78 (GAME) ends the frame, 4 bytes a record.
 constexpr uint8_t kEndFrameOpcode = 78;

@@ -31,28 +31,54 @@ TEST_F(Interpreter, ReadTextStopsSkippingOnlyAtUnreadLines) {
     EXPECT_TRUE(called("showMessageLine"));
 }
 
-TEST_F(Interpreter, ReadTextColourAndSkipRules) {
-    struct Case {
-        int32_t g54, g65;
-        bool read;
-        int32_t colour;
-        bool skipAfter;
-    } cases[] = {{1, 0, true, 31, true}, {0, 0, true, 30, true}, {1, 0, false, 30, false},
-                 {0, 2, false, 30, true}, {0, 1, false, 30, false}};
-    for (const Case& c : cases) {
-        SetUp();
-        loadRecords({textRecord(0)}, {"x"});
-        e().interp.readFlagBase = 0;
-        e().banks.S[30] = 30;
-        e().banks.S[31] = 31;
-        e().banks.G[54] = c.g54;
-        e().banks.G[65] = c.g65;
-        e().quickButtons.skipMode = true;
-        if (c.read) scenario::setReadMark(e().interp, 0, true);
-        scenario::interpreterStep(e());
-        EXPECT_EQ(e().quickButtons.skipMode, c.skipAfter) << c.g54 << " " << c.g65 << " " << c.read;
-    }
+// The colour a line is shown in and whether skipping goes on over it, by the
+// player's settings (G54 read text in its own colour, G65 what skipping skips)
+// and whether the line was read before.
+struct ReadTextCase {
+    const char* name;
+    int32_t readColourSetting;   // G54
+    int32_t skipSetting;         // G65: 0 or 1 stop at unread text, 2 skip everything
+    bool heldCtrl;               // skipping by holding Ctrl
+    bool read;
+    int32_t colour;
+    bool skipAfter;
+};
+
+constexpr int32_t kTextColour = 30;       // S30: the colour of text
+constexpr int32_t kReadTextColour = 31;   // S31: the colour of read text
+
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const ReadTextCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadTextColourAndSkipRules : public EngineFixture, public ::testing::WithParamInterface<ReadTextCase> {};
+
+TEST_P(ReadTextColourAndSkipRules, OneLine) {
+    const ReadTextCase& c = GetParam();
+    loadRecords({textRecord(0)}, {"x"});
+    e().interp.readFlagBase = 0;
+    e().banks.S[30] = kTextColour;
+    e().banks.S[31] = kReadTextColour;
+    e().banks.G[54] = c.readColourSetting;
+    e().banks.G[65] = c.skipSetting;
+    e().quickButtons.skipMode = true;
+    e().quickButtons.skipWhileCtrl = c.heldCtrl;
+    if (c.read) scenario::setReadMark(e().interp, 0, true);
+    EXPECT_EQ(scenario::readTextColour(e(), e().interp.slots[0]), c.colour);
+    EXPECT_EQ(e().quickButtons.skipMode, c.skipAfter);
+    EXPECT_TRUE(scenario::testReadMark(e().interp, 0));   // shown once, read from now on
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Interpreter, ReadTextColourAndSkipRules,
+    ::testing::Values(
+        ReadTextCase{"ReadInItsOwnColour", 1, 0, false, true, kReadTextColour, true},
+        ReadTextCase{"ReadInTheTextColour", 0, 0, false, true, kTextColour, true},
+        ReadTextCase{"UnreadStopsSkipping", 1, 0, false, false, kTextColour, false},
+        ReadTextCase{"UnreadStopsSkippingAlsoWithSetting1", 0, 1, false, false, kTextColour, false},
+        ReadTextCase{"SkipEverythingGoesOnOverUnread", 0, 2, false, false, kTextColour, true},
+        ReadTextCase{"HeldCtrlGoesOnOverUnread", 1, 0, true, false, kTextColour, true},
+        ReadTextCase{"HeldCtrlKeepsTheReadColour", 1, 0, true, true, kReadTextColour, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Interpreter, NegativeReadFlagBaseCountsEveryLineAsRead) {
     loadRecords({textRecord(0), textRecord(0)}, {"x"});
@@ -64,31 +90,41 @@ TEST_F(Interpreter, NegativeReadFlagBaseCountsEveryLineAsRead) {
     EXPECT_TRUE(e().quickButtons.skipMode);
 }
 
-TEST_F(Interpreter, DamagedCodeIsReportedAndStopsSafely) {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> code;   // the whole code area
-        std::vector<std::string> texts;
-    } cases[] = {
-        {"length past the code", {0, 0, 200, 6}, {}},
-        {"header cut short", {0, 0}, {}},
-        {"text index past the table", {0, 0, 3, kText, 5, 0, 0}, {"only"}},
-        {"operands cut short", {0, 0, 1, 16, 0}, {}},   // BG without its operands
-        {"expression without its end", {0, 0, 3, 6, 0xEC, 1, 0}, {}},
-        {"block end past the code", {0, 0, 4, 8, 1, 0xFF, 0xFF, 0, 0, 1, 1, 0}, {}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        script::CompiledScript image;
-        image.code = c.code;
-        image.texts = c.texts;
-        std::vector<uint8_t> bytes = script::writeCompiledScript(image);
-        ASSERT_TRUE(script::loadSlotFromImage(e().interp.slots[0], "BAD", bytes.data(), bytes.size())) << c.what;
-        e().interp.ifState = c.what[0] == 'b' ? scenario::kIfSkipNext : scenario::kIfRun;
-        for (int i = 0; i < 8 && e().dispatch.gameMode != engine::kModeHalted; ++i) scenario::interpreterStep(e());
-        EXPECT_FALSE(e().errors.errors.empty()) << c.what;
-    }
+struct DamagedCode {
+    const char* name;
+    std::vector<uint8_t> code;   // the whole code area
+    std::vector<std::string> texts;
+    int32_t ifState = scenario::kIfRun;
+};
+
+void PrintTo(const DamagedCode& c, std::ostream* os) { *os << c.name; }
+
+class DamagedCodeIsReportedAndStopsSafely : public EngineFixture,
+                                            public ::testing::WithParamInterface<DamagedCode> {};
+
+TEST_P(DamagedCodeIsReportedAndStopsSafely, Run) {
+    const DamagedCode& c = GetParam();
+    script::CompiledScript image;
+    image.code = c.code;
+    image.texts = c.texts;
+    std::vector<uint8_t> bytes = script::writeCompiledScript(image);
+    ASSERT_TRUE(script::loadSlotFromImage(e().interp.slots[0], "BAD", bytes.data(), bytes.size()));
+    e().interp.ifState = c.ifState;
+    for (int i = 0; i < 8 && e().dispatch.gameMode != engine::kModeHalted; ++i) scenario::interpreterStep(e());
+    EXPECT_FALSE(e().errors.errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Interpreter, DamagedCodeIsReportedAndStopsSafely,
+    ::testing::Values(DamagedCode{"LengthPastTheCode", {0, 0, 200, 6}, {}},
+                      DamagedCode{"HeaderCutShort", {0, 0}, {}},
+                      DamagedCode{"TextIndexPastTheTable", {0, 0, 3, kText, 5, 0, 0}, {"only"}},
+                      DamagedCode{"OperandsCutShort", {0, 0, 1, 16, 0}, {}},   // BG without its operands
+                      DamagedCode{"ExpressionWithoutItsEnd", {0, 0, 3, 6, 0xEC, 1, 0}, {}},
+                      // A skipped block whose end lies past the code.
+                      DamagedCode{"BlockEndPastTheCode", {0, 0, 4, 8, 1, 0xFF, 0xFF, 0, 0, 1, 1, 0}, {},
+                                  scenario::kIfSkipNext}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Interpreter, DamagedImagesDoNotLoad) {
     script::CompiledScript image;

@@ -4,38 +4,57 @@ namespace {
 
 using KeyRouter = EngineFixture;
 
-TEST_F(KeyRouter, TableWithConditionsAndLocks) {
-    struct Case {
-        int32_t code;
-        int32_t gameState;   // S1
-        int lock;            // key lock switched on, -1 none
-        bool consumed;
-        const char* call;    // handler expected to run ("" none)
-    } cases[] = {
-        {engine::kKeyBackspace, 1, -1, true, "quickAction 3"}, {engine::kKeyBackspace, 0, -1, false, ""},
-        {engine::kKeyW, 0, -1, true, "switchScreenMode"},      {engine::kKeyW, 1, 0, false, ""},
-        {engine::kKeyR, 1, -1, true, "quickAction 10"},        {engine::kKeyR, 1, 3, false, ""},
-        {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, "systemMenuPress"},
-        {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, "quickAction 4"},
-        {engine::kKeyA, 1, 2, false, ""},                      {engine::kKeyA, 0, -1, false, ""},
-        {engine::kKeyS, 1, -1, true, "quickAction 5"},         {engine::kKeyS, 2, -1, false, ""},
-        {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, "quickAction 6"},
-        {engine::kKeyL, 1, 1, false, ""},                      {engine::kKeyUp, 1, -1, true, ""},
-        {engine::kKeyUp, 1, 4, false, ""},                     {engine::kKeyDown, 0, -1, false, ""},
-        {engine::kKeyPageUp, 0, -1, true, "openBackScroll"},   {engine::kKeyPageUp, 1, 5, false, ""},
-        {engine::kKeyPageDown, 1, -1, true, ""},               {engine::kKeyPageDown, 1, 5, false, ""},
-        {engine::kKeySpace, 0, -1, false, ""},                 {engine::kKeyEscape, 0, -1, true, "systemMenuPress"},
-        {engine::kKeyLeftShift, 1, -1, false, ""},             {65, 1, -1, false, ""},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        e().banks.S[1] = c.gameState;
-        if (c.lock >= 0) e().settings.keyLocks[c.lock] = 1;
-        EXPECT_EQ(engine::keyPressRouter(e(), c.code), c.consumed) << "key " << c.code;
-        if (*c.call) EXPECT_TRUE(called(c.call)) << "key " << c.code << " should call " << c.call;
-        if (!c.consumed) EXPECT_TRUE(e().pendingCalls.empty()) << "key " << c.code;
+struct KeyCase {
+    int32_t code;
+    int32_t gameState;   // S1
+    int lock;            // key lock switched on, -1 none
+    bool consumed;
+    const char* call;    // handler expected to run ("" none)
+};
+
+// Test listings show a case as its values, not as its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key " << c.code << ", S1 " << c.gameState << ", lock " << c.lock;
+}
+
+class KeyPressRouter : public EngineFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyPressRouter, ConditionsAndLocks) {
+    const KeyCase& c = GetParam();
+    e().banks.S[1] = c.gameState;
+    if (c.lock >= 0) e().settings.keyLocks[c.lock] = 1;
+    EXPECT_EQ(engine::keyPressRouter(e(), c.code), c.consumed);
+    if (*c.call) {
+        EXPECT_TRUE(called(c.call)) << "should call " << c.call;
+    }
+    if (!c.consumed) {
+        EXPECT_TRUE(e().pendingCalls.empty());
     }
 }
+
+const KeyCase kKeyCases[] = {
+    {engine::kKeyBackspace, 1, -1, true, "quickAction 3"}, {engine::kKeyBackspace, 0, -1, false, ""},
+    {engine::kKeyW, 0, -1, true, "switchScreenMode"},      {engine::kKeyW, 1, 0, false, ""},
+    {engine::kKeyR, 1, -1, true, "quickAction 10"},        {engine::kKeyR, 1, 3, false, ""},
+    {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, "systemMenuPress"},
+    {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, "quickAction 4"},
+    {engine::kKeyA, 1, 2, false, ""},                      {engine::kKeyA, 0, -1, false, ""},
+    {engine::kKeyS, 1, -1, true, "quickAction 5"},         {engine::kKeyS, 2, -1, false, ""},
+    {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, "quickAction 6"},
+    {engine::kKeyL, 1, 1, false, ""},                      {engine::kKeyUp, 1, -1, true, ""},
+    {engine::kKeyUp, 1, 4, false, ""},                     {engine::kKeyDown, 0, -1, false, ""},
+    {engine::kKeyPageUp, 0, -1, true, "openBackScroll"},   {engine::kKeyPageUp, 1, 5, false, ""},
+    {engine::kKeyPageDown, 1, -1, true, ""},               {engine::kKeyPageDown, 1, 5, false, ""},
+    {engine::kKeySpace, 0, -1, false, ""},                 {engine::kKeyEscape, 0, -1, true, "systemMenuPress"},
+    {engine::kKeyLeftShift, 1, -1, false, ""},             {65, 1, -1, false, ""},
+};
+
+// Named by key, game state and lock, so a failure says which row it was.
+INSTANTIATE_TEST_SUITE_P(KeyRouter, KeyPressRouter, ::testing::ValuesIn(kKeyCases), [](const auto& info) {
+    const KeyCase& c = info.param;
+    return "Key" + std::to_string(c.code) + "State" + std::to_string(c.gameState) +
+           (c.lock >= 0 ? "Lock" + std::to_string(c.lock) : std::string("Unlocked"));
+});
 
 TEST_F(KeyRouter, WTogglesBetweenWindowAndMaximised) {
     engine::keyPressRouter(e(), engine::kKeyW);

@@ -117,4 +117,71 @@ TEST(OrbeRun, InputScriptDrivesTheHeadlessRun) {
     EXPECT_EQ(j["banks"]["V"][7], 42);
 }
 
+// A command line's status with its standard output alone, or with its standard error alone.
+testing_support::RunResult standardOutput(const std::string& command) {
+    return runCommand("(" + command + " 2>/dev/null)");
+}
+std::string standardError(const std::string& command) { return runCommand("(" + command + " >/dev/null)").output; }
+
+TEST(OrbeRun, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        auto r = standardOutput(orbe() + " " + option);
+        EXPECT_EQ(r.status, 0) << option;
+        for (const char* named : {"usage: orbe", "--game DIR", "--headless", "--fixed-clock", "--screenshot",
+                                  "--dump-state", "Exit status"})
+            EXPECT_NE(r.output.find(named), std::string::npos) << option << " lacks " << named;
+        EXPECT_EQ(standardError(orbe() + " " + option), "");
+    }
+    auto r = standardOutput(orbe() + " --version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("orbe ", 0), 0u) << r.output;
+    EXPECT_EQ(standardError(orbe() + " --version"), "");
+    // Option errors still go to standard error with the usage.
+    r = standardOutput(orbe() + " --bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "");
+}
+
+TEST(OrbeRun, ScreenSizesTheEngineCannotShowAreRefused) {
+    struct Case {
+        int width, height;
+        int status;
+    } cases[] = {
+        {16384, 16384, 1}, {8193, 600, 1}, {800, 8193, 1}, {0, 600, 1}, {800, 0, 1}, {-5, 600, 1}, {800, -1, 1},
+        {8192, 2, 0},   // the largest side that is shown
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        std::string game = dir / ("game" + std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_EQ(harness::buildGame(game, idleGame("screen_size_preset = 255\nscreenWidth = " +
+                                                    std::to_string(c.width) + "\nscreenHeight = " +
+                                                    std::to_string(c.height) + "\n")),
+                  "");
+        auto r = runCommand(orbe() + " --game " + shellQuote(game) + " --headless --fixed-clock --frames 2");
+        EXPECT_EQ(r.status, c.status) << size << ": " << r.output;
+        if (c.status != 0) {
+            EXPECT_NE(r.output.find("_CONFIG.ORB asks for a screen of " + size + " pixels"), std::string::npos)
+                << r.output;
+        }
+    }
+}
+
+TEST(OrbeRun, NoDisplayWithoutHeadlessSaysSoAndSuggestsIt) {
+    testing_support::TempDir dir;
+    std::string game = dir / "game";
+    ASSERT_EQ(harness::buildGame(game, idleGame("screen_size_preset = 0\n")), "");
+    // No display to reach: SDL's own choice (which falls back to an invisible
+    // window), and its X11 driver by name.
+    for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        auto r = runCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " XDG_RUNTIME_DIR=" +
+                            shellQuote(dir.path.string()) + " " + orbe() + " --game " + shellQuote(game) +
+                            " --frames 2 --dump-state " + shellQuote(dir / "out.json"));
+        EXPECT_EQ(r.status, 1) << driver << ": " << r.output;
+        EXPECT_NE(r.output.find("orbe: no display was found"), std::string::npos) << driver << ": " << r.output;
+        EXPECT_NE(r.output.find("run with --headless"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.json"));
+    }
+}
+
 }  // namespace

@@ -91,15 +91,26 @@ TEST_F(CompileToolFixture, ModesFromOptionsOrConfig) {
 }
 
 TEST_F(CompileToolFixture, ErrorsNameFileAndLineAndFailTheRun) {
+    // The line an editor shows (from 1) leads; the engine's own text (from 0) follows.
     write("E.S", "ok\n@NOPE\n");
     ToolRun result = run(dir.string() + " E");
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.output.find("E.S(1):(COMPILE) Syntax: NOPE"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find((dir / "E.S").string() + ":2: E.S(1):(COMPILE) Syntax: NOPE"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(dir / "E.CMP"));   // a failed compile writes nothing
+
+    // An image compiled before the error stays as it was.
+    write("E.S", "ok\n");
+    ASSERT_EQ(run(dir.string() + " E").status, 0);
+    std::string good = read("E.CMP");
+    write("E.S", "ok\n@NOPE\n");
+    EXPECT_NE(run(dir.string() + " E").status, 0);
+    EXPECT_EQ(read("E.CMP"), good);
 
     write("U.S", "fine\n\xF0\x9F\x98\x80\n");   // an emoji has no CP932 form
     result = run("--encoding utf-8 " + dir.string() + " U");
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.output.find("U.S(1):(COMPILE)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(":2: U.S(1):(COMPILE)"), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(dir / "U.CMP"));
 
     result = run(dir.string() + " MISSING");
@@ -110,6 +121,29 @@ TEST_F(CompileToolFixture, ErrorsNameFileAndLineAndFailTheRun) {
     result = run(dir.string() + " F");
     EXPECT_NE(result.status, 0);
     EXPECT_FALSE(fs::exists(dir / "F.CMP"));
+}
+
+TEST_F(CompileToolFixture, JumpsToLabelsTheScriptLacksAreWarnings) {
+    write("L.S",
+          ":Here\n"
+          "@GO here\n"             // 2: defined (names compare in upper case)
+          "@GO NOWHERE\n"          // 3: warned
+          "@JMP L:GONE\n"          // 4: its own name: warned
+          "@CALL l:HERE\n"         // 5: defined
+          "@CHAIN other:X\n"       // 6: another script's label: not known here
+          "@JMP other\n"           // 7: no label at all
+          "@IF V1=1 @GO LOST\n");  // 8: warned
+    ToolRun result = run(dir.string() + " L");
+    EXPECT_EQ(result.status, 0) << result.output;   // warnings do not fail the compile
+    EXPECT_TRUE(fs::exists(dir / "L.CMP"));
+    std::string path = (dir / "L.S").string();
+    EXPECT_NE(result.output.find(path + ":3: warning: this script has no label NOWHERE"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(path + ":4: warning: this script has no label GONE"), std::string::npos);
+    EXPECT_NE(result.output.find(path + ":8: warning: this script has no label LOST"), std::string::npos);
+    EXPECT_EQ(result.output.find("label HERE"), std::string::npos);
+    EXPECT_EQ(result.output.find(":6:"), std::string::npos);
+    EXPECT_EQ(result.output.find(":7:"), std::string::npos);
 }
 
 TEST_F(CompileToolFixture, ChangedOnlySkipsUpToDateImages) {

@@ -98,6 +98,15 @@ TEST(CompilerBlocks, OneLineIfForms) {
     EXPECT_EQ(list[1].line, 0);
     EXPECT_EQ(list[1].body, (Bytes{6, 0, 2, 0xF5, 0, 2, 0xEE, 0xEB, 1, 0xFF}));
 
+    // The command after "@" cuts its own comment: a WEB address keeps its "//".
+    Compiled web = compileUtf8("@IF V1=1 @WEB http://Example.com/A\n@IF V1=1 @SE bell // note\n");
+    list = recordsOf(web);
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(list[1].body, (Bytes{70, 0, 0}));
+    EXPECT_EQ(kit::cp932ToUtf8(web.result.script.texts[0]), "http://Example.com/A");
+    EXPECT_EQ(list[3].body, (Bytes{21, 1, 0}));
+    EXPECT_EQ(web.result.script.texts[1], "BELL");
+
     Compiled plain = compileUtf8("@IF V1=1&V2>=3\n");
     list = recordsOf(plain);
     EXPECT_EQ(list[0].body, (Bytes{29, 0, 1, 0xF5, 0xEB, 1, 0xFB, 0, 2, 0xF8, 0xEB, 3, 0xFF}));

@@ -41,6 +41,11 @@ TEST(CompilerCommands, RecordsMatchTheCommandTable) {
         // WEB keeps its letters; its blanks go like every parameter's.
         {"@WEB www.Example.com/Page Name", {70, 0, 0}, {"www.Example.com/PageName"}},
         {"@WEB ", {70, 0xFF, 0xFF}, {}},
+        // The address is the whole parameter text: "//" and ";;" in it are no comment.
+        {"@WEB http://Example.com/A b", {70, 0, 0}, {"http://Example.com/Ab"}},
+        {"@WEB https://Example.com/x;;y", {70, 0, 0}, {"https://Example.com/x;;y"}},
+        // Every other command still ends at a comment.
+        {"@SE bell//http://Example.com", {21, 0, 0}, {"BELL"}},
         // An absent parameter never makes a text.
         {"@SE ", {21, 0xFF, 0xFF}, {}},
         {"@OVR ", {56, 1, 0xFF, 0xFF}, {}},

@@ -1,0 +1,88 @@
+// orbe-tool's own command line: help, version, usage errors and exit statuses.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::runCommand;
+using testing_support::shellQuote;
+
+struct Streams {
+    int status = -1;
+    std::string out, err;
+};
+
+Streams tool(const std::string& args) {
+    std::string command = shellQuote(ORBE_TOOL_EXE) + " " + args;
+    Streams s;
+    auto out = runCommand("(" + command + " 2>/dev/null)");
+    s.status = out.status;
+    s.out = out.output;
+    s.err = runCommand("(" + command + " >/dev/null)").output;
+    return s;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(ToolCommandLine, HelpGoesToStandardOutputWithStatusZero) {
+    struct Case {
+        const char* args;
+        const char* shows;
+    } cases[] = {
+        {"help", "usage: orbe-tool [--key HEX28] COMMAND"},
+        {"--help", "usage: orbe-tool [--key HEX28] COMMAND"},
+        {"-h", "usage: orbe-tool [--key HEX28] COMMAND"},
+        {"help list", "usage: orbe-tool list ARCHIVE"},
+        {"list --help", "usage: orbe-tool list ARCHIVE"},
+        {"compile --help", "usage: orbe-tool compile"},
+        {"pack --help", "usage: orbe-tool pack"},
+        {"extract -h", "usage: orbe-tool extract"},
+        {"picture --help", "usage: orbe-tool picture"},
+        {"config --help", "usage: orbe-tool config build"},
+        {"--key 00 config --help", "orbe-tool config dump _CONFIG.ORB"},
+        {"--version", "orbe-tool "},
+    };
+    for (const Case& c : cases) {
+        Streams s = tool(c.args);
+        EXPECT_EQ(s.status, 0) << c.args;
+        EXPECT_TRUE(has(s.out, c.shows)) << c.args << ": " << s.out;
+        EXPECT_EQ(s.err, "") << c.args;
+    }
+    // The overview names every command.
+    Streams overview = tool("help");
+    for (const char* command : {"compile", "pack", "list", "extract", "picture", "config"})
+        EXPECT_TRUE(has(overview.out, std::string("  ") + command + " ")) << command;
+}
+
+TEST(ToolCommandLine, UsageErrorsGoToStandardErrorWithStatusTwo) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"", "orbe-tool: no command given"},
+        {"frobnicate", "orbe-tool: unknown command frobnicate"},
+        {"help frobnicate", "orbe-tool: unknown command frobnicate"},
+        {"--key", "orbe-tool: --key needs a value"},
+        {"list", "usage: orbe-tool list ARCHIVE"},
+        {"extract a.orb", "usage: orbe-tool extract"},
+        {"config shuffle x", "usage: orbe-tool config build"},
+        {"compile --no-such-option dir", "usage: orbe-tool compile"},
+        {"pack scripts", "usage: orbe-tool pack"},
+    };
+    for (const Case& c : cases) {
+        Streams s = tool(c.args);
+        EXPECT_EQ(s.status, 2) << c.args;
+        EXPECT_TRUE(has(s.err, c.says)) << c.args << ": " << s.err;
+        EXPECT_EQ(s.out, "") << c.args;
+    }
+}
+
+TEST(ToolCommandLine, AFailedCommandEndsWithStatusOne) {
+    Streams s = tool("list /nonexistent/ob_scr.orb");
+    EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(has(s.err, "/nonexistent/ob_scr.orb")) << s.err;
+    EXPECT_EQ(s.out, "");
+}
+
+}  // namespace
