@@ -4,6 +4,7 @@
 
 #include "data/archive_set.h"
 #include "debug/debug_logs.h"
+#include "debug/small_text.h"
 #include "engine/engine.h"
 #include "engine/startup_texts.h"
 #include "graphics/picture_cache.h"
@@ -12,6 +13,7 @@
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "script/interpreter.h"
+#include "text/font_setup.h"
 
 namespace engine {
 
@@ -132,9 +134,9 @@ bool runStartup(Engine& e) {
     log(e, kLogFont1);
     log(e, kLogWindowParts);
     notBuilt(e, "loadWindowParts");
-    notBuilt(e, "chooseFonts");
+    text::chooseFonts(e);
     log(e, kLogFont2);
-    notBuilt(e, "prepareGlyphCache");
+    text::prepareGlyphCache(e);
     log(e, kLogGalleries);
     notBuilt(e, "registerGalleries");
     graphics::emptyPictureCache(e);
@@ -142,7 +144,7 @@ bool runStartup(Engine& e) {
     e.dispatch.gameMode = kModeScenario;
     resetGameState(e);
     log(e, kLogFont3);
-    notBuilt(e, "buildSmallTextAtlas");
+    debug::buildSmallTextAtlas(e.smallText);
     log(e, kLogTitleScreens);
     log(e, kLogSpriteSets);
     loadSetDefinitions(e, "_sprset", e.sets.spriteSets);
