@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "debug/small_text.h"
+#include "engine/engine.h"
+#include "kit/files.h"
+#include "text/font_setup.h"
 #include "text/fontset_file.h"
 #include "text/glyph_atlas.h"
 #include "text/glyph_draw.h"
@@ -54,7 +58,7 @@ std::unique_ptr<text::GlyphAtlas> emptyAtlas(const char* face) {
 
 std::unique_ptr<text::GlyphAtlas> newAtlas(const char* face) {
     auto atlas = emptyAtlas(face);
-    kit::findFontFile(face, atlas->fontFile);
+    text::atlasFontFile(*atlas);
     return atlas;
 }
 
@@ -115,6 +119,42 @@ void BM_LoadFontset(benchmark::State& state) {
     if (!ok) state.SkipWithError("the cache file did not load");
 }
 BENCHMARK(BM_LoadFontset)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The font steps of a start with a warm cache (choose the font, read the cache,
+// make the kana pictures, hand the small-text atlas to its thread) against the
+// cache load alone: the start grows by the load and little else.
+void BM_WarmStartFontSteps(benchmark::State& state) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbe-bench-warm-start";
+    std::filesystem::create_directories(dir);
+    std::string previous = kit::currentDirectory();
+    kit::changeDirectory(dir.string());
+    auto start = [&](bool wait) {
+        auto e = std::make_unique<Engine>();
+        e->kit.settings.path = (dir / "registry.ini").string();
+        e->settings.messageFontSize = kFontSize;
+        auto begin = Clock::now();
+        text::chooseFonts(*e);
+        text::prepareGlyphCache(*e);
+        debug::startSmallTextAtlas(e->smallText);
+        double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        if (wait) debug::finishSmallTextAtlas(e->smallText);
+        return seconds;
+    };
+    start(true);   // the cold start writes the cache
+    double steps = 1e9;
+    for (auto _ : state) steps = std::min(steps, start(true));
+    double load = fastest(5, [&] {
+        auto atlas = emptyAtlas(text::kMinchoFace);
+        text::loadFontset(*atlas, text::kFontsetFileName);
+    });
+    kit::changeDirectory(previous);
+    std::filesystem::remove_all(dir);
+    state.counters["font_steps_ms"] = steps * 1e3;
+    state.counters["cache_load_ms"] = load * 1e3;
+    state.counters["x_cache_load"] = steps / load;
+    state.counters["x_memcpy"] = steps / memcpySeconds(size_t(text::kFontsetHeaderBytes) + size_t(36 * 46 * 2) * text::kGlyphSlots);
+}
+BENCHMARK(BM_WarmStartFontSteps)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawLine40(benchmark::State& state) {
     static std::unique_ptr<text::GlyphAtlas> atlas = [] {

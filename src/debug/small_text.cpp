@@ -70,6 +70,8 @@ int32_t characterAt(const std::string& text, size_t i, uint32_t& code) {
     return 2;
 }
 
+void renderCells(SmallTextAtlas& atlas);
+
 }  // namespace
 
 int32_t smallTextCell(uint32_t code) {
@@ -82,9 +84,26 @@ int32_t smallTextCell(uint32_t code) {
 }
 
 void buildSmallTextAtlas(SmallTextAtlas& atlas) {
+    startSmallTextAtlas(atlas);
+    finishSmallTextAtlas(atlas);
+}
+
+void startSmallTextAtlas(SmallTextAtlas& atlas) {
+    finishSmallTextAtlas(atlas);
     atlas.cells.assign(kCellBytes * kSmallCells, 0);
     atlas.face.reset();
     atlas.fontFile = {};
+    atlas.builder = std::thread(renderCells, std::ref(atlas));
+}
+
+void finishSmallTextAtlas(SmallTextAtlas& atlas) {
+    if (atlas.builder.joinable()) atlas.builder.join();
+}
+
+namespace {
+
+// The builder thread: the font look-up too, as the font system's first call takes a while.
+void renderCells(SmallTextAtlas& atlas) {
     if (!kit::findFontFile(text::kGothicFace, atlas.fontFile)) return;
     std::vector<uint16_t> codes = smallTextCodes();
     std::vector<char32_t> points(codes.size());
@@ -107,8 +126,11 @@ void buildSmallTextAtlas(SmallTextAtlas& atlas) {
     });
 }
 
-void drawSmallText(const SmallTextAtlas& atlas, const std::string& text, int32_t x, int32_t y, kit::Image& target,
+}  // namespace
+
+void drawSmallText(SmallTextAtlas& atlas, const std::string& text, int32_t x, int32_t y, kit::Image& target,
                    uint32_t colour, int32_t maxWidth) {
+    finishSmallTextAtlas(atlas);
     int32_t limit = std::min<int64_t>(int64_t(text.size()), maxWidth / kSmallAdvance - 2);
     if (atlas.cells.size() != kCellBytes * kSmallCells) return;
     int32_t position = 0;
@@ -128,6 +150,7 @@ void drawSmallText(const SmallTextAtlas& atlas, const std::string& text, int32_t
 void drawTextOfSize(SmallTextAtlas& atlas, const std::string& text, int32_t x, int32_t y, kit::Image& target,
                     uint32_t colour, int32_t size) {
     if (size < 1 || size > kMaxTextSize) return;
+    finishSmallTextAtlas(atlas);
     if (!atlas.face && !atlas.fontFile.path.empty()) atlas.face = kit::openFontFace(atlas.fontFile);
     if (!atlas.face || !kit::setFontFaceSize(*atlas.face, text::canvasEmPixels(size), false)) return;
     int32_t ascent = kit::fontAscent(*atlas.face);

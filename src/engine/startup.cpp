@@ -144,7 +144,7 @@ bool runStartup(Engine& e) {
     e.dispatch.gameMode = kModeScenario;
     resetGameState(e);
     log(e, kLogFont3);
-    debug::buildSmallTextAtlas(e.smallText);
+    debug::startSmallTextAtlas(e.smallText);
     log(e, kLogTitleScreens);
     log(e, kLogSpriteSets);
     loadSetDefinitions(e, "_sprset", e.sets.spriteSets);

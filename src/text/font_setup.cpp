@@ -31,11 +31,9 @@ FontChoice chooseFont(const engine::InstallSettings& s, const std::vector<std::s
 
 void chooseFonts(Engine& e) {
     GlyphAtlas& atlas = e.glyphAtlas;
-    atlas.japaneseFaces = kit::listJapaneseFaces();
-    setAtlasFont(atlas, chooseFont(e.settings, atlas.japaneseFaces));
-    atlas.fontFile = {};
-    kit::findFontFile(atlas.font.faceName, atlas.fontFile);   // none: every glyph stays empty
-    atlas.sizedFace.reset();
+    // The face list matters to the choice only when Meiryo is preferred.
+    static const std::vector<std::string> none;
+    setAtlasFont(atlas, chooseFont(e.settings, e.settings.preferMeiryo ? japaneseFaceList(atlas) : none));
 }
 
 void prepareGlyphCache(Engine& e) {

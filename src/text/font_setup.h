@@ -19,7 +19,7 @@ namespace text {
 // "ＭＳ ゴシック" by the configured font type, or "メイリオ" when the
 // configuration prefers it and it is installed.
 FontChoice chooseFont(const engine::InstallSettings& settings, const std::vector<std::string>& japaneseFaces);
-// Lists the installed Japanese faces, chooses the font and finds its file.
+// Chooses the font (the installed faces are listed when the choice depends on them).
 void chooseFonts(Engine& engine);
 // Reads the atlas from "_FONTSET.ORB" when the file matches the font, renders
 // it anew otherwise, then makes the kana pictures.

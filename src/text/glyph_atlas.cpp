@@ -52,11 +52,32 @@ int32_t canvasEmPixels(int32_t size) {
 }
 
 void setAtlasFont(GlyphAtlas& atlas, const FontChoice& font) {
+    if (font.faceName != atlas.font.faceName) {
+        atlas.fontFileResolved = false;
+        atlas.sizedFace.reset();
+    }
     atlas.font = font;
     atlas.font.size = std::clamp(font.size, kMinFontSize, kMaxFontSize);
     atlas.cellWidth = atlas.font.size + 12;
     atlas.cellHeight = atlas.font.size + 22;
     atlas.glyphBytes = atlas.cellWidth * atlas.cellHeight * 2;
+}
+
+const kit::FontFile& atlasFontFile(GlyphAtlas& atlas) {
+    if (!atlas.fontFileResolved) {
+        atlas.fontFile = {};
+        kit::findFontFile(atlas.font.faceName, atlas.fontFile);   // none: every glyph stays empty
+        atlas.fontFileResolved = true;
+    }
+    return atlas.fontFile;
+}
+
+const std::vector<std::string>& japaneseFaceList(GlyphAtlas& atlas) {
+    if (!atlas.facesListed) {
+        atlas.installedFaces = kit::listJapaneseFaces();
+        atlas.facesListed = true;
+    }
+    return atlas.installedFaces;
 }
 
 const uint8_t* glyphAt(const GlyphAtlas& atlas, uint32_t code) {
@@ -82,6 +103,7 @@ int32_t renderThreadCount() {
 }
 
 void renderAtlas(GlyphAtlas& atlas, int32_t threads) {
+    atlasFontFile(atlas);   // found before the workers start: they only read it
     std::vector<uint16_t> codes = renderedCodes();
     std::vector<char32_t> points(codes.size());
     kit::cp932CodesToUnicode(codes.data(), codes.size(), points.data());
@@ -117,7 +139,7 @@ bool renderSizedGlyph(GlyphAtlas& atlas, uint32_t code, int32_t size) {
     raster.font = &atlas.font;
     raster.size = size;
     raster.sized = true;
-    if (!atlas.sizedFace) atlas.sizedFace = kit::openFontFace(atlas.fontFile);
+    if (!atlas.sizedFace) atlas.sizedFace = kit::openFontFace(atlasFontFile(atlas));
     if (atlas.sizedFace && kit::setFontFaceSize(*atlas.sizedFace, canvasEmPixels(size), atlas.font.bold)) {
         raster.face = atlas.sizedFace.get();
         raster.ascent = kit::fontAscent(*atlas.sizedFace);

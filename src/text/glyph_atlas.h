@@ -43,8 +43,12 @@ struct FontChoice {
 
 struct GlyphAtlas {
     FontChoice font;
+    // Asking the font system takes a while on its first call; a start with a
+    // warm cache renders nothing, so the look-ups wait until something needs them.
     kit::FontFile fontFile;            // the installed font behind font.faceName
-    std::vector<std::string> japaneseFaces;   // installed Japanese faces (CP932), for the configuration screen
+    bool fontFileResolved = false;
+    std::vector<std::string> installedFaces;   // installed Japanese faces (CP932), for the configuration screen
+    bool facesListed = false;
     int32_t cellWidth = 0;             // m + 12
     int32_t cellHeight = 0;            // m + 22
     int32_t glyphBytes = 0;            // cellWidth x cellHeight x 2: grey plane, then alpha plane
@@ -68,6 +72,10 @@ int32_t canvasEmPixels(int32_t size);
 
 // Takes the font choice and fixes the cell geometry (the size is kept within its limits).
 void setAtlasFont(GlyphAtlas& atlas, const FontChoice& font);
+// The installed font behind the chosen face, found on first use (empty path when there is none).
+const kit::FontFile& atlasFontFile(GlyphAtlas& atlas);
+// The installed Japanese faces, listed on first use.
+const std::vector<std::string>& japaneseFaceList(GlyphAtlas& atlas);
 // The glyph of a code: grey plane then alpha plane; nullptr for codes without a slot or an empty atlas.
 const uint8_t* glyphAt(const GlyphAtlas& atlas, uint32_t code);
 // The codes the atlas renders, in order: one-byte 0x20-0x7E and 0xA1-0xDF, then

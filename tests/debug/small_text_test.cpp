@@ -6,12 +6,8 @@ namespace {
 
 constexpr size_t kCell = size_t(debug::kSmallGlyph) * debug::kSmallGlyph;
 
-// An atlas whose every cell is full ink, to see exactly where cells land.
-debug::SmallTextAtlas solidAtlas(uint8_t ink = 0xFF) {
-    debug::SmallTextAtlas atlas;
-    atlas.cells.assign(kCell * debug::kSmallCells, ink);
-    return atlas;
-}
+// Fills every cell with one ink, to see exactly where cells land.
+void fillCells(debug::SmallTextAtlas& atlas, uint8_t ink = 0xFF) { atlas.cells.assign(kCell * debug::kSmallCells, ink); }
 
 // The columns of row 0 that hold ink (non-zero pixels), as a string of '#' and '.'.
 std::string inkColumns(const kit::Image& image, int32_t row = 0) {
@@ -33,7 +29,8 @@ TEST(SmallText, CellRuleJoinsBothLeadRanges) {
 }
 
 TEST(SmallText, WidthLimitAndByteAdvances) {
-    debug::SmallTextAtlas atlas = solidAtlas();
+    debug::SmallTextAtlas atlas;
+    fillCells(atlas);
     struct Case {
         std::string text;
         int32_t maxWidth;
@@ -57,7 +54,8 @@ TEST(SmallText, WidthLimitAndByteAdvances) {
 }
 
 TEST(SmallText, InkIsAndedWithTheColourAndZeroInkLeavesThePixel) {
-    debug::SmallTextAtlas atlas = solidAtlas(0);
+    debug::SmallTextAtlas atlas;
+    fillCells(atlas, 0);
     uint8_t* cell = atlas.cells.data() + size_t(debug::smallTextCell('A')) * kCell;
     cell[0] = 0xFF;
     cell[1] = 0x80;
@@ -71,7 +69,8 @@ TEST(SmallText, InkIsAndedWithTheColourAndZeroInkLeavesThePixel) {
     EXPECT_EQ(image.row(3)[4], 0x12345678u);
     // Clipped at every edge.
     kit::Image small = kit::makeImage(4, 4);
-    debug::SmallTextAtlas solid = solidAtlas();
+    debug::SmallTextAtlas solid;
+    fillCells(solid);
     debug::drawSmallText(solid, "AB", -6, -14, small, 0xFFFFFFFF, 100);
     debug::drawSmallText(solid, "AB", 3, 3, small, 0xFFFFFFFF, 100);
     EXPECT_EQ(small.row(0)[0], 0xFFFFFFFFu);
@@ -95,6 +94,14 @@ TEST(SmallText, BuiltAtlasHoldsGothicGlyphsAndTheFreeSizeRoutineMatchesIt) {
         EXPECT_GT(ink(code).second, 200) << std::hex << code;   // grey shades of white ink
     }
     for (uint32_t code : {0x20u, 127u, 0xA0u, 0x85A0u}) EXPECT_EQ(ink(code).first, 0) << std::hex << code;
+    // Built in the background (as at start-up), the first drawing waits and sees the same cells.
+    debug::SmallTextAtlas background;
+    debug::startSmallTextAtlas(background);
+    kit::Image a = kit::makeImage(120, 16), b = kit::makeImage(120, 16);
+    debug::drawSmallText(background, "Save 01", 0, 0, a, 0xFFFFFFFF, 200);
+    debug::drawSmallText(atlas, "Save 01", 0, 0, b, 0xFFFFFFFF, 200);
+    EXPECT_EQ(background.cells, atlas.cells);
+    EXPECT_EQ(a.pixels, b.pixels);
 
     // Size 12 is the atlas's own size: characters land 8 pixels apart per byte.
     kit::Image both = kit::makeImage(80, 40), parts = kit::makeImage(80, 40);

@@ -17,7 +17,6 @@ inline std::unique_ptr<text::GlyphAtlas> makeAtlas(const std::string& face, int3
     font.primitive = primitive;
     font.heartMark = heart;
     text::setAtlasFont(*atlas, font);
-    kit::findFontFile(face, atlas->fontFile);
     text::renderAtlas(*atlas, threads);
     return atlas;
 }

@@ -229,7 +229,7 @@ TEST(GlyphAtlas, SizedGlyphsUseTheirOwnScratchCell) {
     font.faceName = text::kMinchoFace;
     font.size = 24;
     text::setAtlasFont(*atlas, font);
-    ASSERT_TRUE(kit::findFontFile(font.faceName, atlas->fontFile));
+    ASSERT_FALSE(text::atlasFontFile(*atlas).path.empty());
     ASSERT_TRUE(text::renderSizedGlyph(*atlas, 0x82A0, 10));   // あ at 10 pixels
     EXPECT_EQ(atlas->scratchWidth, 22);
     EXPECT_EQ(atlas->scratchHeight, 30);
@@ -293,6 +293,7 @@ TEST(GlyphAtlas, FontChoiceFollowsTheSettings) {
     }
     // The size stays within the limits that keep the atlas a sane size.
     text::GlyphAtlas atlas;
+    EXPECT_FALSE(text::japaneseFaceList(atlas).empty());   // listed when first asked for
     for (auto [size, width, height] : {std::tuple{20, 32, 42}, {-30, 12, 22}, {300, 76, 86}}) {
         text::FontChoice font;
         font.size = size;

@@ -120,7 +120,6 @@ TEST(GlyphDraw, SizedStringsRenderPerCharacterAndSkipTheFullWidthSpace) {
     font.faceName = text::kMinchoFace;
     font.size = 24;
     text::setAtlasFont(*atlas, font);
-    kit::findFontFile(font.faceName, atlas->fontFile);
     kit::Image drawn = blank(), expected = blank();
     text::drawSizedString(*atlas, "\x82\xA0\x81\x40\x82\xA2", 10, 20, kWhite, 4, 2, drawn);   // あ　い
     text::drawSizedCharacter(*atlas, 0x82A0, kWhite, 4, 2, 10, expected);
