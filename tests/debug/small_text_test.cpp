@@ -24,7 +24,9 @@ TEST(SmallText, CellRuleJoinsBothLeadRanges) {
     };
     for (const auto& [code, cell] : cases) {
         EXPECT_EQ(debug::smallTextCell(code), cell) << std::hex << code;
-        if (cell >= 0) EXPECT_LT(cell, debug::kSmallCells);
+        if (cell >= 0) {
+            EXPECT_LT(cell, debug::kSmallCells);
+        }
     }
 }
 

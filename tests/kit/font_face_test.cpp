@@ -37,7 +37,9 @@ TEST(FontFaces, EngineFaceNamesResolveToJapaneseFaces) {
         kit::FontFile file;
         ASSERT_TRUE(kit::findFontFile(c.name, file));
         EXPECT_FALSE(file.path.empty());
-        if (c.familyPart) EXPECT_NE(file.familyUtf8.find(c.familyPart), std::string::npos) << file.familyUtf8;
+        if (c.familyPart) {
+            EXPECT_NE(file.familyUtf8.find(c.familyPart), std::string::npos) << file.familyUtf8;
+        }
         EXPECT_TRUE(rendersHiragana(file)) << file.path;
     }
 }

@@ -134,7 +134,9 @@ TEST(FontsetFile, TruncatedOrForeignFilesAreNeverTrusted) {
         fresh->glyphs.clear();
         EXPECT_EQ(text::loadFontset(*fresh, path), c.loads);
         EXPECT_EQ(fresh->fromCache, c.loads);
-        if (c.loads) EXPECT_TRUE(fresh->glyphs == atlas->glyphs);
+        if (c.loads) {
+            EXPECT_TRUE(fresh->glyphs == atlas->glyphs);
+        }
     }
     auto missing = patternAtlas(text::kMinchoFace);
     EXPECT_FALSE(text::loadFontset(*missing, dir / "none.orb"));

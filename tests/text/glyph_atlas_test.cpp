@@ -53,7 +53,9 @@ TEST(GlyphAtlas, GlyphsAreWholeWithAHaloAndCodesWithoutGlyphStayEmpty) {
         for (int32_t y = 1; y + 1 < atlas.cellHeight; ++y) {
             for (int32_t x = 1; x + 1 < atlas.cellWidth; ++x) {
                 size_t p = size_t(y) * atlas.cellWidth + x;
-                if (glyph[p] >= 64) ASSERT_GT(alpha[p], 0) << x << "," << y;
+                if (glyph[p] >= 64) {
+                    ASSERT_GT(alpha[p], 0) << x << "," << y;
+                }
             }
         }
         // Whole: every pixel of the outline landed in the cell.
