@@ -12,12 +12,14 @@
 #include "engine/set_definitions.h"
 #include "data/archive_set.h"
 #include "debug/debug_state.h"
+#include "debug/small_text.h"
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
 #include "screens/screens_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
 #include "script/variable_banks.h"
+#include "text/glyph_atlas.h"
 #include "text/text_state.h"
 
 struct Engine {
@@ -34,6 +36,8 @@ struct Engine {
     debug::DebugLogs logs;
     text::MessageWindowState messageWindow;
     text::QuickButtonState quickButtons;
+    text::GlyphAtlas glyphAtlas;
+    debug::SmallTextAtlas smallText;
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;

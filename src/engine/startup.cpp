@@ -6,6 +6,7 @@
 
 #include "data/archive_set.h"
 #include "debug/debug_logs.h"
+#include "debug/small_text.h"
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
 #include "engine/startup_texts.h"
@@ -17,6 +18,7 @@
 #include "scenario/interpreter.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "text/font_setup.h"
 
 namespace engine {
 
@@ -162,9 +164,9 @@ bool runStartup(Engine& e) {
     log(e, kLogFont1);
     log(e, kLogWindowParts);
     notBuilt(e, "loadWindowParts");
-    notBuilt(e, "chooseFonts");
+    text::chooseFonts(e);
     log(e, kLogFont2);
-    notBuilt(e, "prepareGlyphCache");
+    text::prepareGlyphCache(e);
     log(e, kLogGalleries);
     notBuilt(e, "registerGalleries");
     graphics::emptyPictureCache(e);
@@ -172,7 +174,7 @@ bool runStartup(Engine& e) {
     e.dispatch.gameMode = kModeScenario;
     resetGameState(e);
     log(e, kLogFont3);
-    notBuilt(e, "buildSmallTextAtlas");
+    debug::startSmallTextAtlas(e.smallText);
     log(e, kLogTitleScreens);
     log(e, kLogSpriteSets);
     loadSetDefinitions(e, "_sprset", e.sets.spriteSets);

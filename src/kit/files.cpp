@@ -34,14 +34,40 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }
 
 bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size) {
+    return writeFilePieces(path, {{data, size}});
+}
+
+bool writeFilePieces(const std::string& path, const std::vector<FilePiece>& pieces) {
     std::string temp = path + ".tmp~";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    bool ok = true;
+    for (const FilePiece& piece : pieces)
+        if (ok && piece.size > 0) ok = std::fwrite(piece.data, 1, piece.size, f) == piece.size;
     ok = (std::fclose(f) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
     return ok;
+}
+
+int64_t fileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool readFileAt(const std::string& path, uint64_t offset, uint8_t* dest, size_t count) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+              (count == 0 || std::fread(dest, 1, count, f) == count);
+    std::fclose(f);
+    return ok;
+}
+
+bool removeFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0;
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data) {

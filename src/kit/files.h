@@ -15,6 +15,19 @@ bool readWholeFile(const std::string& path, std::string& out);
 bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size);
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data);
 bool writeWholeFile(const std::string& path, const std::string& data);
+// Size of a regular file in bytes; -1 when there is none.
+int64_t fileSize(const std::string& path);
+// Reads exactly count bytes at offset into dest; false when the file is shorter or unreadable.
+bool readFileAt(const std::string& path, uint64_t offset, uint8_t* dest, size_t count);
+// Writes the pieces one after another, through a temporary file and a rename
+// like writeWholeFile (large files need not be gathered into one buffer first).
+struct FilePiece {
+    const uint8_t* data;
+    size_t size;
+};
+bool writeFilePieces(const std::string& path, const std::vector<FilePiece>& pieces);
+// Removes a regular file; false when there was none to remove.
+bool removeFile(const std::string& path);
 
 // For files whose loss would hurt (saves): the bytes go to a new temporary file
 // in the same folder, are flushed to the disk (fsync), and the temporary file

@@ -1,10 +1,11 @@
 #include "kit/menu_font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <string>
+
+#include "kit/font_face.h"
 
 namespace kit {
 
@@ -24,23 +25,6 @@ constexpr uint32_t kBarColor = bgra(0xEC, 0xEC, 0xEC);
 constexpr uint32_t kTextColor = bgra(0x10, 0x10, 0x10);
 constexpr uint32_t kDisabledColor = bgra(0x90, 0x90, 0x90);
 constexpr uint32_t kSeparatorColor = bgra(0xC0, 0xC0, 0xC0);
-
-std::string findJapaneseFontFile() {
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-    if (!pattern) return file;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 // Decodes one UTF-8 code point at s[i], advancing i; 0xFFFD for a broken sequence.
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
@@ -89,11 +73,11 @@ void drawLabel(MenuFont* font, const std::string& label, int32_t x, uint32_t col
 }  // namespace
 
 std::shared_ptr<MenuFont> loadMenuFont() {
-    std::string file = findJapaneseFontFile();
-    if (file.empty()) return nullptr;
+    FontFile file;
+    if (!findFontFile("", file)) return nullptr;   // the default Japanese sans face
     auto font = std::make_shared<MenuFont>();
     if (FT_Init_FreeType(&font->library) != 0) return nullptr;
-    if (FT_New_Face(font->library, file.c_str(), 0, &font->face) != 0) return nullptr;
+    if (FT_New_Face(font->library, file.path.c_str(), file.index, &font->face) != 0) return nullptr;
     FT_Set_Pixel_Sizes(font->face, 0, kMenuGlyphPixels);
     return font;
 }

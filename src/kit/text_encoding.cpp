@@ -72,6 +72,31 @@ std::string gbkToUtf8(const std::string& in) {
     return out;
 }
 
+void cp932CodesToUnicode(const uint16_t* codes, size_t count, char32_t* out) {
+    iconv_t cd = ::iconv_open("UTF-32LE", "CP932");
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = 0;
+        if (cd == reinterpret_cast<iconv_t>(-1)) continue;
+        char bytes[2] = {char(codes[i] >> 8), char(codes[i])};
+        char* src = codes[i] < 0x100 ? bytes + 1 : bytes;
+        size_t srcLeft = codes[i] < 0x100 ? 1 : 2;
+        unsigned char utf32[8] = {};
+        char* dst = reinterpret_cast<char*>(utf32);
+        size_t dstLeft = sizeof utf32;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);   // no state carried over from a failed code
+        if (::iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0) continue;
+        if (sizeof utf32 - dstLeft != 4) continue;   // one code, one character
+        out[i] = char32_t(utf32[0]) | char32_t(utf32[1]) << 8 | char32_t(utf32[2]) << 16 | char32_t(utf32[3]) << 24;
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+}
+
+char32_t cp932CodeToUnicode(uint16_t code) {
+    char32_t out = 0;
+    cp932CodesToUnicode(&code, 1, &out);
+    return out;
+}
+
 bool isValidUtf8(const std::string& in) {
     size_t i = 0;
     while (i < in.size()) {

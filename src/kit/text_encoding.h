@@ -3,6 +3,8 @@
 // into a shorter text without a mark).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -14,6 +16,10 @@ bool convertText(const std::string& in, Encoding from, Encoding to, std::string&
 std::string cp932ToUtf8(const std::string& in);
 std::string utf8ToCp932(const std::string& in);
 std::string gbkToUtf8(const std::string& in);
+// The Unicode code points of CP932 character codes (one byte below 0x100, else
+// lead x 256 + trail), written to out[i]; 0 where a code has no character.
+void cp932CodesToUnicode(const uint16_t* codes, size_t count, char32_t* out);
+char32_t cp932CodeToUnicode(uint16_t code);
 // True when the bytes are valid UTF-8.
 bool isValidUtf8(const std::string& in);
 

@@ -1,0 +1,55 @@
+#include "text/font_setup.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/install_settings.h"
+#include "kit/files.h"
+#include "text/fontset_file.h"
+
+namespace text {
+
+namespace {
+
+constexpr int32_t kGothicType = 1;   // configured font type 1; anything else is Mincho
+
+}  // namespace
+
+FontChoice chooseFont(const engine::InstallSettings& s, const std::vector<std::string>& japaneseFaces) {
+    FontChoice font;
+    font.faceName = s.fontType == kGothicType ? kGothicFace : kMinchoFace;
+    if (s.preferMeiryo && std::find(japaneseFaces.begin(), japaneseFaces.end(), kMeiryoFace) != japaneseFaces.end())
+        font.faceName = kMeiryoFace;
+    if (!s.fontName.empty()) font.faceName = s.fontName;
+    font.size = s.messageFontSize;
+    font.bold = s.fontBold != 0;
+    font.primitive = s.fontPrimitive != 0;
+    font.yAdjust = s.fontYAdjust;
+    font.heartMark = s.heartBitmap != 0;
+    return font;
+}
+
+void chooseFonts(Engine& e) {
+    GlyphAtlas& atlas = e.glyphAtlas;
+    // The face list matters to the choice only when Meiryo is preferred.
+    static const std::vector<std::string> none;
+    setAtlasFont(atlas, chooseFont(e.settings, e.settings.preferMeiryo ? japaneseFaceList(atlas) : none));
+}
+
+void prepareGlyphCache(Engine& e) {
+    if (!loadFontset(e.glyphAtlas, kit::resolvePath(kFontsetFileName))) rebuildGlyphAtlas(e);
+    makeKanaPictures(e.glyphAtlas, e.kit.images);
+}
+
+void rebuildGlyphAtlas(Engine& e) {
+    const engine::InstallSettings& s = e.settings;
+    std::string section = engine::gameKeySection(s);
+    kit::settingsWriteText(e.kit.settings, section, "FONT_NAME", e.glyphAtlas.font.faceName);
+    kit::settingsWriteInt(e.kit.settings, section, "FONT_BOLD", s.fontBold);
+    kit::settingsWriteInt(e.kit.settings, section, "FONT_ADJ", s.fontAdjust);
+    kit::settingsWriteInt(e.kit.settings, section, "FONT_Y_ADJ", s.fontYAdjust);
+    renderAtlas(e.glyphAtlas, renderThreadCount());
+    writeFontset(e.glyphAtlas, kit::resolvePath(kFontsetFileName));
+}
+
+}  // namespace text
