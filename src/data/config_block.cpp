@@ -26,12 +26,11 @@ uint32_t elementBits(const ConfigBlock& block, size_t at, FieldType type) {
     }
 }
 
+// The value of an element: the signed types extend their sign.
 int32_t elementValue(uint32_t bits, FieldType type) {
     switch (type) {
     case F::Int16: return int16_t(bits);
     case F::Int8: return int8_t(bits);
-    case F::Int32:
-    case F::Hex32: return int32_t(bits);
     default: return int32_t(bits);
     }
 }

@@ -236,7 +236,7 @@ void applyConfigBlock(InstallSettings& s, const ConfigBlock& b) {
     s.screenWidth = fieldValue(b, Id::ScreenWidth);
     s.screenHeight = fieldValue(b, Id::ScreenHeight);
     int32_t preset = fieldValue(b, Id::ScreenSizePreset);
-    if (preset < 4) {
+    if (preset < int(std::size(kPresetSizes))) {   // other values: the size fields count
         s.screenWidth = kPresetSizes[preset][0];
         s.screenHeight = kPresetSizes[preset][1];
     }
