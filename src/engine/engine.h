@@ -34,6 +34,10 @@ struct Engine {
     debug::DebugLogs logs;
     text::MessageWindowState messageWindow;
     text::QuickButtonState quickButtons;
+    graphics::PictureCache pictureCache;
+    graphics::UsageCaches usageCaches;
+    graphics::SceneLayers layers;
+    graphics::Composer composer;
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;
