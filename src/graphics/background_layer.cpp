@@ -21,10 +21,6 @@ namespace {
 constexpr int kBackgroundMembers = 10;   // base picture and nine parts
 constexpr int32_t kZoomRequested = 1, kZoomActive = 2, kZoomEnding = 3, kMovieBackground = 4;
 
-void reportMissing(Engine& e, const std::string& name) {
-    script::reportScriptError(e, script::kErrorKindScript, "GRA:" + name + " がない");
-}
-
 void startIfAny(Engine& e, int32_t transition) {
     if (transition >= 0) startTransition(e, transition);
 }
@@ -63,7 +59,7 @@ int32_t loadOwnPicture(Engine& e, const std::string& name) {
     const kit::Image* img = kit::imageAt(e.kit.images, image);
     if (!img || img->palette) {
         kit::deleteImage(e.kit.images, image);
-        reportMissing(e, name);
+        reportMissingPicture(e, name);
         return -1;
     }
     return image;
@@ -84,7 +80,7 @@ ZoomResult zoomComposite(Engine& e, const std::string& name) {
     BackgroundLayer& b = e.layers.background;
     std::vector<SetMember> members;
     if (!findSetEntry(e.sets.backgroundSets, name, kBackgroundMembers, members) || members.empty()) {
-        reportMissing(e, name);
+        reportMissingPicture(e, name);
         return ZoomResult::Stop;
     }
     const std::string& base = members[0].line;
@@ -187,7 +183,7 @@ bool setCompositeBackground(Engine& e, const std::string& name) {
     BackgroundLayer& b = e.layers.background;
     std::vector<SetMember> members;
     if (!findSetEntry(e.sets.backgroundSets, name, kBackgroundMembers, members) || members.empty()) {
-        reportMissing(e, name);
+        reportMissingPicture(e, name);
         return false;
     }
     int32_t base = loadCachedPicture(e, members[0].line);

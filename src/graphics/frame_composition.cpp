@@ -7,6 +7,7 @@
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
+#include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "script/interpreter.h"
 #include "script/s_bank.h"
@@ -46,7 +47,7 @@ void report(Engine& e, const std::string& text) { script::reportScriptError(e, s
 // Draws a usage-cache picture; a lost picture is reloaded by name and drawn once more.
 void drawWithRetry(Frame& f, UsageSlot& slot, int32_t x, int32_t y) {
     if (f.draw(x, y, slot.drawable, true) == 0 || slot.name.empty()) return;
-    report(f.e, "描画リトライ:" + slot.name);
+    report(f.e, kMsgDrawRetry + slot.name);
     int32_t image = loadCachedPicture(f.e, slot.name);
     if (image < 0) return;
     slot.image = image;
@@ -93,7 +94,7 @@ void drawBackground(Frame& f) {
     if (mode == kMovieBackground) return;   // the movie background comes with the movie unit
     int32_t sx = e.composer.swingX + e.composer.jitterX, sy = e.composer.swingY + e.composer.jitterY;
     // A background that was made and then lost is an error; no background at all is not.
-    if (b.drawable >= 0 && f.draw(sx, sy, b.drawable, false) != 0) report(e, "描画エラー:" + b.name);
+    if (b.drawable >= 0 && f.draw(sx, sy, b.drawable, false) != 0) report(e, kMsgDrawError + b.name);
     for (int32_t i = 0; i < b.partCount; ++i) {
         const BackgroundPart& part = b.parts[i];
         if (part.slot < 0 || part.slot >= kBackgroundPartSlots) continue;

@@ -6,6 +6,7 @@
 #include "data/picture_loader.h"
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
 #include "script/interpreter.h"
@@ -16,10 +17,6 @@ namespace graphics {
 namespace {
 
 constexpr const char* kFilteredName = "$$$$$";   // a filtered picture is never found again by name
-
-void reportMissing(Engine& e, const std::string& name) {
-    script::reportScriptError(e, script::kErrorKindScript, "GRA:" + name + " がない");
-}
 
 void clearPictureSlot(Engine& e, PictureSlot& slot) {
     kit::deleteImage(e.kit.images, slot.image);
@@ -114,6 +111,10 @@ int32_t lookUpAged(Engine& e, std::array<UsageSlot, N>& slots, const std::string
 
 }  // namespace
 
+void reportMissingPicture(Engine& e, const std::string& name) {
+    script::reportScriptError(e, script::kErrorKindScript, kMsgPicturePrefix + name + kMsgMissingPicture);
+}
+
 bool colourFiltersChanged(const Engine& e) {
     return e.banks.S[script::kColourFilter] != e.pictureCache.filter ||
            e.banks.S[script::kNegative] != e.pictureCache.negative;
@@ -170,7 +171,7 @@ int32_t loadCachedPicture(Engine& e, const std::string& name, int32_t& width, in
     kit::Image* img = kit::imageAt(e.kit.images, image);
     if (!img || img->palette) {
         kit::deleteImage(e.kit.images, image);
-        reportMissing(e, name);
+        reportMissingPicture(e, name);
         return -1;
     }
     bool filtered = filter != 0 || negative != 0;
@@ -225,7 +226,7 @@ int32_t lookUpPart(Engine& e, const std::string& name) {
     for (int32_t i = 0; i < kSpritePartSlots && free < 0; ++i)
         if (slots[i].life == 0) free = i;
     if (free < 0) {
-        script::reportScriptError(e, script::kErrorKindScript, "エンジンの設計ミス");
+        script::reportScriptError(e, script::kErrorKindScript, kMsgDesignError);
         return -1;
     }
     for (int32_t i = 0; i < kSpritePartSlots; ++i)

@@ -15,6 +15,8 @@ namespace graphics {
 // cache) with its size, or -1. An empty name empties the cache instead.
 int32_t loadCachedPicture(Engine& engine, const std::string& name, int32_t& width, int32_t& height);
 int32_t loadCachedPicture(Engine& engine, const std::string& name);
+// Reports "GRA:" + name + " がない" through the error reporter.
+void reportMissingPicture(Engine& engine, const std::string& name);
 // True when S15 or S26 differs from the values the cache was filled under.
 bool colourFiltersChanged(const Engine& engine);
 // Applies the colour filter and the negative to an image in place.

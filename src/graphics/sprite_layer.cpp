@@ -23,10 +23,6 @@ constexpr int kSpriteMembers = 7;   // body and six parts
 constexpr int32_t kLayoutStart[kSetPositions + 1] = {0, 0, 1, 3, 6, 10};
 constexpr int32_t kRequestedInBank = 15;   // characters 0-14 keep their position in the layout tables
 
-void reportMissing(Engine& e, const std::string& name) {
-    script::reportScriptError(e, script::kErrorKindScript, "GRA:" + name + " がない");
-}
-
 // The y offset of a body of height h by the installation's anchor mode.
 int32_t anchorOffset(const Engine& e, int32_t h) {
     const auto& s = e.settings;
@@ -44,7 +40,7 @@ const UsageSlot* bodySlot(const Engine& e, int32_t slot) {
 void placeComposite(Engine& e, SpritePosition& p, const std::string& name, int32_t x0) {
     std::vector<SetMember> members;
     if (!findSetEntry(e.sets.spriteSets, name, kSpriteMembers, members)) {
-        reportMissing(e, name);
+        reportMissingPicture(e, name);
         return;
     }
     int32_t body = members.empty() || members[0].name.empty() ? -1 : lookUpBody(e, members[0].name);

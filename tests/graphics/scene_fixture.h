@@ -11,6 +11,7 @@
 #include "graphics/frame_composition.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
+#include "kit/text_encoding.h"
 #include "script/compiled_script.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -78,7 +79,7 @@ protected:
     int32_t& S(int i) { return e().banks.S[i]; }
     std::vector<std::string> errors() {
         std::vector<std::string> out;
-        for (const auto& err : e().errors.errors) out.push_back(err.text);
+        for (const auto& err : e().errors.errors) out.push_back(kit::cp932ToUtf8(err.text));   // readable in the tests
         return out;
     }
     bool reported(const std::string& part) {
