@@ -91,11 +91,15 @@ void BM_ComposeFullScene(benchmark::State& state) {
     }
     size_t bytes = size_t(kWidth) * kHeight * 4;
     std::vector<uint8_t> from(bytes, 1), to(bytes);
-    double copy = fastest(60, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-    double compose = fastest(30, [&] { graphics::composeFrame(e); });
+    // Alternate the copy and the frame so that both see the same load on the machine.
+    double copy = 1e9, compose = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        copy = std::min(copy, fastest(4, [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }));
+        compose = std::min(compose, fastest(4, [&] { graphics::composeFrame(e); }));
+    }
     state.counters["x_memcpy"] = compose / copy;
     state.counters["ms"] = compose * 1e3;
     state.counters["memcpy_ms"] = copy * 1e3;

@@ -32,16 +32,6 @@ double fastest(int runs, Fn fn) {
     return best;
 }
 
-// memcpy of one back buffer, in this run.
-double backBufferCopy() {
-    size_t bytes = size_t(kWidth) * kHeight * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    return fastest(60, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-}
-
 const kit::BlendKernels* kernelSet(int which) {
     switch (which) {
     case 0: return &kit::portableKernels();
@@ -101,8 +91,17 @@ void measure(benchmark::State& state, Stage& stage, Fn draw) {
         draw();
         benchmark::DoNotOptimize(stage.k.backBuffer.pixels.data());
     }
-    double copy = backBufferCopy();
-    double op = fastest(30, draw);
+    // Alternate the copy and the draw so that both see the same load on the machine.
+    size_t bytes = size_t(kWidth) * kHeight * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    double copy = 1e9, op = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        copy = std::min(copy, fastest(4, [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }));
+        op = std::min(op, fastest(4, draw));
+    }
     report(state, op, copy);
     state.SetLabel(kernelSet(int(state.range(0)))->name);
 }

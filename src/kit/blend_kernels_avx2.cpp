@@ -77,6 +77,47 @@ ORBE_AVX2 void blendRowT(uint32_t* dst, const uint32_t* src, int32_t n, const Bl
     for (; i < n; ++i) dst[i] = blendPixel(dst[i], src[i], p);
 }
 
+// The common case, an alpha draw without tint, keeps the pixels in place:
+// blue and red sit in the low bytes of the 16-bit lanes, green and alpha are
+// shifted down, and one shuffle gives every lane its pixel's alpha.
+template <bool FullOpacity>
+ORBE_AVX2 void alphaRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
+    Lanes k;
+    k.zero = _mm256_setzero_si256();
+    k.c127 = _mm256_set1_epi16(127);
+    k.c8081 = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
+    k.c255 = _mm256_set1_epi16(255);
+    k.opacity = _mm256_set1_epi16(static_cast<int16_t>(p.opacity));
+    k.opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const int8_t z = -128;   // a shuffle index that gives zero
+    k.alphaBytes = _mm256_setr_epi8(3, z, 3, z, 7, z, 7, z, 11, z, 11, z, 15, z, 15, z, 3, z, 3, z, 7, z, 7, z, 11, z, 11,
+                                    z, 15, z, 15, z);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (FullOpacity) {
+            __m256i alpha = _mm256_and_si256(s, k.opaque);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, k.opaque)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, k.zero)) == -1) continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i a = _mm256_shuffle_epi8(s, k.alphaBytes);
+        if (!FullOpacity) a = div255(_mm256_mullo_epi16(a, k.opacity), k);
+        __m256i na = _mm256_sub_epi16(k.c255, a);
+        __m256i even = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, k.c255), a),
+                                               _mm256_mullo_epi16(_mm256_and_si256(d, k.c255), na)),
+                              k);
+        __m256i odd = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 8), a),
+                                              _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), na)),
+                             k);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+    }
+    for (; i < n; ++i) dst[i] = blendPixel(dst[i], src[i], p);
+}
+
 template <BlendMode Mode, bool Tinted>
 ORBE_AVX2 void pickAlpha(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
     if (!p.useSourceAlpha) blendRowT<Mode, Tinted, false, false>(dst, src, n, p);
@@ -96,7 +137,9 @@ ORBE_AVX2 void avx2BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const
         else blendRowT<BlendMode::None, true, false, true>(dst, src, n, p);
         break;
     case BlendMode::Alpha:
-        if (tinted) pickAlpha<BlendMode::Alpha, true>(dst, src, n, p);
+        if (!tinted && p.useSourceAlpha && p.opacity == 255) alphaRow<true>(dst, src, n, p);
+        else if (!tinted && p.useSourceAlpha) alphaRow<false>(dst, src, n, p);
+        else if (tinted) pickAlpha<BlendMode::Alpha, true>(dst, src, n, p);
         else pickAlpha<BlendMode::Alpha, false>(dst, src, n, p);
         break;
     case BlendMode::Add:

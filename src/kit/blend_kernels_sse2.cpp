@@ -71,6 +71,43 @@ void blendRowT(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams&
     for (; i < n; ++i) dst[i] = blendPixel(dst[i], src[i], p);
 }
 
+// The common case, an alpha draw without tint, keeps the pixels in place:
+// blue and red sit in the low bytes of the 16-bit lanes, green and alpha are
+// shifted down, and two shuffles give every lane its pixel's alpha.
+template <bool FullOpacity>
+void alphaRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
+    Lanes k;
+    k.zero = _mm_setzero_si128();
+    k.c127 = _mm_set1_epi16(127);
+    k.c8081 = _mm_set1_epi16(static_cast<int16_t>(0x8081));
+    k.c255 = _mm_set1_epi16(255);
+    k.opacity = _mm_set1_epi16(static_cast<int16_t>(p.opacity));
+    k.opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (FullOpacity) {
+            __m128i alpha = _mm_and_si128(s, k.opaque);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, k.opaque)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, k.zero)) == 0xFFFF) continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i so = _mm_srli_epi16(s, 8);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(so, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+        if (!FullOpacity) a = div255(_mm_mullo_epi16(a, k.opacity), k);
+        __m128i na = _mm_sub_epi16(k.c255, a);
+        __m128i even = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, k.c255), a),
+                                            _mm_mullo_epi16(_mm_and_si128(d, k.c255), na)),
+                              k);
+        __m128i odd = div255(_mm_add_epi16(_mm_mullo_epi16(so, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na)), k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
+    }
+    for (; i < n; ++i) dst[i] = blendPixel(dst[i], src[i], p);
+}
+
 template <BlendMode Mode, bool Tinted>
 void pickAlpha(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
     if (!p.useSourceAlpha) blendRowT<Mode, Tinted, false, false>(dst, src, n, p);
@@ -90,7 +127,9 @@ void sse2BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendPara
         else blendRowT<BlendMode::None, true, false, true>(dst, src, n, p);
         break;
     case BlendMode::Alpha:
-        if (tinted) pickAlpha<BlendMode::Alpha, true>(dst, src, n, p);
+        if (!tinted && p.useSourceAlpha && p.opacity == 255) alphaRow<true>(dst, src, n, p);
+        else if (!tinted && p.useSourceAlpha) alphaRow<false>(dst, src, n, p);
+        else if (tinted) pickAlpha<BlendMode::Alpha, true>(dst, src, n, p);
         else pickAlpha<BlendMode::Alpha, false>(dst, src, n, p);
         break;
     case BlendMode::Add:
