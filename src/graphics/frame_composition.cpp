@@ -36,8 +36,10 @@ constexpr int8_t kDrawOrder[kSetPositions][5][kSetPositions] = {
 struct Frame {
     Engine& e;
     int32_t ox, oy;   // game area offset
-    int32_t draw(int32_t x, int32_t y, int32_t drawable, bool transparent) {
-        return kit::kitDrawPicture(e.kit, ox + x, oy + y, drawable, transparent);
+    // Positions come from script variables and may be anything: add in 64 bits, then keep far off screen.
+    static int32_t fit(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+    int32_t draw(int64_t x, int64_t y, int32_t drawable, bool transparent) {
+        return kit::kitDrawPicture(e.kit, fit(ox + x), fit(oy + y), drawable, transparent);
     }
     void opacity(int32_t value) { kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, value); }
 };
@@ -45,7 +47,7 @@ struct Frame {
 void report(Engine& e, const std::string& text) { script::reportScriptError(e, script::kErrorKindScript, text); }
 
 // Draws a usage-cache picture; a lost picture is reloaded by name and drawn once more.
-void drawWithRetry(Frame& f, UsageSlot& slot, int32_t x, int32_t y) {
+void drawWithRetry(Frame& f, UsageSlot& slot, int64_t x, int64_t y) {
     if (f.draw(x, y, slot.drawable, true) == 0 || slot.name.empty()) return;
     report(f.e, kMsgDrawRetry + slot.name);
     int32_t image = loadCachedPicture(f.e, slot.name);
@@ -98,7 +100,7 @@ void drawBackground(Frame& f) {
     for (int32_t i = 0; i < b.partCount; ++i) {
         const BackgroundPart& part = b.parts[i];
         if (part.slot < 0 || part.slot >= kBackgroundPartSlots) continue;
-        drawWithRetry(f, e.usageCaches.backgroundParts[part.slot], part.x + sx, part.y + sy);
+        drawWithRetry(f, e.usageCaches.backgroundParts[part.slot], int64_t(part.x) + sx, int64_t(part.y) + sy);
     }
 }
 
@@ -114,7 +116,8 @@ void drawObjects(Frame& f, int32_t key) {
         const int32_t* fields = &e.banks.S[script::kObjects + kObjectFields * i];
         if (fields[0] != key || e.layers.objects[i].drawable < 0) continue;
         f.opacity(fields[3]);
-        f.draw(fields[1] + e.composer.swingX, fields[2] + e.composer.swingY, e.layers.objects[i].drawable, true);
+        f.draw(int64_t(fields[1]) + e.composer.swingX, int64_t(fields[2]) + e.composer.swingY,
+               e.layers.objects[i].drawable, true);
     }
     f.opacity(255);
 }
@@ -132,8 +135,8 @@ void drawSetPosition(Frame& f, int32_t q) {
     f.opacity(S[script::kSpriteOpacity + q] >> 8);
     UsageSlot& body = e.usageCaches.bodies[p.body];
     if (body.life != 0) body.life = kShownBodyLife;
-    int32_t x = p.x + (S[script::kSpriteOffsetX + q] >> 8) + e.composer.swingX;
-    int32_t y = p.y + (S[script::kSpriteOffsetY + q] >> 8) + e.composer.swingY;
+    int64_t x = int64_t(p.x) + (S[script::kSpriteOffsetX + q] >> 8) + e.composer.swingX;
+    int64_t y = int64_t(p.y) + (S[script::kSpriteOffsetY + q] >> 8) + e.composer.swingY;
     if (f.draw(x, y, body.drawable, true) != 0) return;
     for (int32_t i = 1; i < p.partsCount && i <= kSpriteParts; ++i) {
         int32_t slot = p.parts[i - 1];
@@ -152,7 +155,7 @@ void drawCharacter(Frame& f, SpritePosition& p) {
     if (body.life != 0) body.life = kShownBodyLife;
     int32_t sx = e.composer.swingX, sy = e.composer.swingY;
     if (p.zoom == 0) {
-        f.draw(p.x + p.offsetX + sx, p.y + p.offsetY + sy, body.drawable, true);
+        f.draw(int64_t(p.x) + p.offsetX + sx, int64_t(p.y) + p.offsetY + sy, body.drawable, true);
         return;
     }
     int64_t w = int64_t(p.width) * p.zoom / 100, h = int64_t(p.height) * p.zoom / 100;

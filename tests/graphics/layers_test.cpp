@@ -242,6 +242,12 @@ TEST_F(Layers, BadInputNeverCrashes) {
     spr({"RED", "GREEN", "BLUE", "RED", "GREEN", "BLUE"});   // six names: a set has at most five
     EXPECT_LE(e().layers.spriteCount, kSetPositions);
     compose();
+    e().screenMode.gameAreaOffsetX = e().screenMode.gameAreaOffsetY = 100;   // positions written by scripts
+    S(script::kObjects + 8 * 1) = 2;
+    S(script::kObjects + 8 * 1 + 1) = INT32_MAX;
+    S(script::kSpriteOffsetX) = INT32_MAX;
+    S(script::kSpriteOffsetY) = INT32_MIN;
+    compose();
     S(script::kBgMode) = 2;   // a zoom state written by a script, with no canvas
     S(script::kBgCanvasWidth) = INT32_MAX;
     S(script::kBgZoom) = INT32_MIN;
