@@ -113,6 +113,12 @@ TEST_F(KitDraw, PlainPartAndClippedDraws) {
     EXPECT_EQ(at(11, 11), bgra(32, 32, 7) & 0xFFFFFF);
     EXPECT_EQ(kit::kitDrawPart(k, 0, 0, 3, 2, 50, 50, pic, false), 0);   // source rectangle cut to the picture
     EXPECT_EQ(kit::kitDrawPart(k, 0, 0, -8, INT32_MAX, INT32_MAX, 5, pic, false), 0);
+    EXPECT_EQ(kit::kitMakeDrawableFrom(k, kit::Image{}), -1);   // pictures of no size or too large
+    EXPECT_EQ(kit::kitMakeBlankDrawable(k, 0, 5), -1);
+    EXPECT_EQ(kit::kitMakeBlankDrawable(k, kit::kMaxImageSide + 1, 1), -1);
+    kit::Image lying = kit::makeImage(4, 4);
+    lying.width = 400;   // claims more pixels than it holds
+    EXPECT_EQ(kit::kitMakeDrawableFrom(k, lying), -1);
     EXPECT_EQ(kit::kitDrawPicture(k, 0, 0, -1, false), -1);
     EXPECT_EQ(kit::kitDrawPicture(k, 0, 0, pic + 1, false), -1);
 }
