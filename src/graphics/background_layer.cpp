@@ -254,6 +254,12 @@ void resetBackgroundZoom(Engine& e) {
 
 void zoomBackground(Engine& e, int32_t zoom, int32_t ms, int32_t x, int32_t y) {
     auto& S = e.banks.S;
+    // The operands are words; the S variables may hold anything a script wrote.
+    auto word = [](int32_t v) { return std::clamp(v, -32768, 32767); };
+    auto saturate = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    zoom = word(zoom);
+    x = word(x);
+    y = word(y);
     BackgroundLayer& b = e.layers.background;
     if (zoom == 0) {
         if (S[script::kBgMode] != 0) S[script::kBgMode] = kZoomEnding;
@@ -284,9 +290,9 @@ void zoomBackground(Engine& e, int32_t zoom, int32_t ms, int32_t x, int32_t y) {
     S[script::kBgTargetX] = x * 256;
     S[script::kBgTargetY] = y * 256;
     if (!e.quickButtons.skipMode && frames > 1) {
-        S[script::kBgStepX] = (x * 256 - S[script::kBgCentreX]) / frames;
-        S[script::kBgStepY] = (y * 256 - S[script::kBgCentreY]) / frames;
-        S[script::kBgStepZoom] = (zoom * 256 - S[script::kBgZoom]) / frames;
+        S[script::kBgStepX] = saturate((int64_t(x) * 256 - S[script::kBgCentreX]) / frames);
+        S[script::kBgStepY] = saturate((int64_t(y) * 256 - S[script::kBgCentreY]) / frames);
+        S[script::kBgStepZoom] = saturate((int64_t(zoom) * 256 - S[script::kBgZoom]) / frames);
         S[script::kBgPanSteps] = frames;
     } else {
         S[script::kBgCentreX] = x * 256;

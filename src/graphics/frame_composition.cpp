@@ -62,9 +62,13 @@ void drawWithRetry(Frame& f, UsageSlot& slot, int64_t x, int64_t y) {
 void advancePan(Engine& e) {
     auto& S = e.banks.S;
     if (S[script::kBgPanSteps] <= 0) return;
-    S[script::kBgCentreX] += S[script::kBgStepX];
-    S[script::kBgCentreY] += S[script::kBgStepY];
-    S[script::kBgZoom] += S[script::kBgStepZoom];
+    // Scripts can write these variables: add without overflowing.
+    auto step = [&](int index, int by) {
+        S[index] = static_cast<int32_t>(std::clamp<int64_t>(int64_t(S[index]) + S[by], INT32_MIN, INT32_MAX));
+    };
+    step(script::kBgCentreX, script::kBgStepX);
+    step(script::kBgCentreY, script::kBgStepY);
+    step(script::kBgZoom, script::kBgStepZoom);
     if (--S[script::kBgPanSteps] == 0) {
         S[script::kBgCentreX] = S[script::kBgTargetX];
         S[script::kBgCentreY] = S[script::kBgTargetY];

@@ -64,7 +64,8 @@ void moveObject(Engine& e, int32_t kind, int32_t slot, int32_t ms, int32_t x, in
     int32_t& ox = objectField(e, slot, 1);
     int32_t& oy = objectField(e, slot, 2);
     int32_t& opacity = objectField(e, slot, 3);
-    int32_t startX = ox, startY = oy, endX = x, endY = y;
+    // The fields may hold anything a script wrote: the path is computed in 64 bits.
+    int64_t startX = ox, startY = oy, endX = x, endY = y;
     if (kind == 0) {
         startX = x;
         startY = y;
@@ -74,17 +75,17 @@ void moveObject(Engine& e, int32_t kind, int32_t slot, int32_t ms, int32_t x, in
     bool quick = e.quickButtons.skipMode || e.banks.G[script::kEffectsOff] != 0;
     int32_t steps = ms / (quick ? 64 : 16);
     if (steps > 0) {
-        int32_t dx = (endX - startX) / steps, dy = (endY - startY) / steps;
+        int64_t dx = (endX - startX) / steps, dy = (endY - startY) / steps;
         e.clock.framesToSkip = 0;
         for (int32_t l = 0; l < steps;) {
-            ox = dx * l + startX;
-            oy = dy * l + startY;
+            ox = static_cast<int32_t>(dx * l + startX);
+            oy = static_cast<int32_t>(dy * l + startY);
             opacity = moveOpacity(kind, l, steps);
             l += 1 + engine::nestedFrameStep(e);
         }
     }
-    ox = endX;
-    oy = endY;
+    ox = static_cast<int32_t>(endX);
+    oy = static_cast<int32_t>(endY);
     opacity = kind == 1 ? 0 : 255;
 }
 

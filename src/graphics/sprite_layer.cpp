@@ -33,9 +33,8 @@ int32_t anchorOffset(const Engine& e, int32_t h) {
     }
 }
 
-const UsageSlot* bodySlot(const Engine& e, int32_t slot) {
-    return slot >= 0 && slot < kSpriteBodySlots ? &e.usageCaches.bodies[slot] : nullptr;
-}
+// Positions handed in may be anything; sums are made in 64 bits and kept far off screen.
+int32_t position(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
 void placeComposite(Engine& e, SpritePosition& p, const std::string& name, int32_t x0) {
     std::vector<SetMember> members;
@@ -146,6 +145,8 @@ void removeSprites(Engine& e, int32_t transition) {
 
 void moveSprite(Engine& e, int32_t kind, int32_t q, int32_t ms, int32_t x, int32_t y) {
     if (q < 0 || q >= kSetPositions || kind < 0 || kind > 2) return;
+    x = std::clamp(x, -32768, 32767);   // the operands are words
+    y = std::clamp(y, -32768, 32767);
     auto& S = e.banks.S;
     int32_t& offsetX = S[script::kSpriteOffsetX + q];
     int32_t& offsetY = S[script::kSpriteOffsetY + q];
@@ -181,8 +182,8 @@ void moveSprite(Engine& e, int32_t kind, int32_t q, int32_t ms, int32_t x, int32
 void placeSprite(Engine& e, int32_t q, int32_t x, int32_t y) {
     if (q < 0 || q >= kCharacterSlots) return;
     SpritePosition& p = e.layers.sprites[q];
-    p.x = x - p.halfWidth;
-    p.y = y + p.yOffset;
+    p.x = position(int64_t(x) - p.halfWidth);
+    p.y = position(int64_t(y) + p.yOffset);
 }
 
 void placeCharacter(Engine& e, int32_t q, const std::string& rawName, int32_t x, int32_t y) {
@@ -205,11 +206,11 @@ void placeCharacter(Engine& e, int32_t q, const std::string& rawName, int32_t x,
         e.banks.S[script::kLayoutY + q] = y;
     }
     p.halfWidth = b.width / 2;
-    p.x = x - b.width / 2;
-    p.centreX = x;
+    p.x = position(int64_t(x) - b.width / 2);
+    p.centreX = position(x);
     p.yOffset = anchorOffset(e, b.height);
-    p.y = y + p.yOffset;
-    p.centreY = y + p.yOffset + b.height / 2;
+    p.y = position(int64_t(y) + p.yOffset);
+    p.centreY = position(int64_t(y) + p.yOffset + b.height / 2);
     p.offsetX = p.offsetY = 0;
     p.partsCount = 1;
     p.body = body;

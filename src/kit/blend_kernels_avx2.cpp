@@ -126,6 +126,7 @@ ORBE_AVX2 void pickAlpha(uint32_t* dst, const uint32_t* src, int32_t n, const Bl
 }
 
 ORBE_AVX2 void avx2BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
+    if (n <= 0) return;
     if (blendIsCopy(p)) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         return;

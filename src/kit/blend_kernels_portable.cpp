@@ -69,6 +69,7 @@ void pickTint(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& 
 }
 
 void portableBlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
+    if (n <= 0) return;
     if (blendIsCopy(p)) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         return;

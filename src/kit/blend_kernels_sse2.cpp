@@ -116,6 +116,7 @@ void pickAlpha(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams&
 }
 
 void sse2BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const BlendParams& p) {
+    if (n <= 0) return;
     if (blendIsCopy(p)) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         return;

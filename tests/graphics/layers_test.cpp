@@ -248,6 +248,10 @@ TEST_F(Layers, BadInputNeverCrashes) {
     S(script::kSpriteOffsetX) = INT32_MAX;
     S(script::kSpriteOffsetY) = INT32_MIN;
     compose();
+    S(script::kObjects + 8 * 5) = 2;
+    S(script::kObjects + 8 * 5 + 1) = INT32_MIN;
+    moveObject(e(), 2, 5, 64, INT32_MAX, 0);
+    moveSprite(e(), 2, 0, 64, INT32_MIN, INT32_MAX);
     S(script::kBgMode) = 2;   // a zoom state written by a script, with no canvas
     S(script::kBgCanvasWidth) = INT32_MAX;
     S(script::kBgZoom) = INT32_MIN;
