@@ -38,6 +38,10 @@ struct Engine {
     text::QuickButtonState quickButtons;
     text::GlyphAtlas glyphAtlas;
     debug::SmallTextAtlas smallText;
+    graphics::PictureCache pictureCache;
+    graphics::UsageCaches usageCaches;
+    graphics::SceneLayers layers;
+    graphics::Composer composer;
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;

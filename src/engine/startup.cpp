@@ -171,6 +171,7 @@ bool runStartup(Engine& e) {
     notBuilt(e, "registerGalleries");
     graphics::emptyPictureCache(e);
     graphics::rebuildGraphics(e, 0);
+    graphics::registerSurfaceRestore(e);
     e.dispatch.gameMode = kModeScenario;
     resetGameState(e);
     log(e, kLogFont3);

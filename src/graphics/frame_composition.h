@@ -1,10 +1,15 @@
-// Draws the whole screen into the back buffer from the layer state.
+// Draws the whole screen into the back buffer from the layer state, once per
+// frame, and composes the scene into a CPU-side image for save thumbnails.
 #pragma once
+
+#include <cstdint>
 
 struct Engine;
 
 namespace graphics {
 
 void composeFrame(Engine& engine);
+// Leaves the scene composed into engine.composer.composedImage (game-screen size, with alpha).
+void composeIntoImage(Engine& engine);
 
 }  // namespace graphics

@@ -8,6 +8,8 @@ struct Engine;
 
 namespace graphics {
 
+// Starts the transition of a decoded transition code (0: none).
+void startTransition(Engine& engine, int32_t code);
 // Deletes the captured old screen.
 void deleteCapturedScreen(Engine& engine);
 

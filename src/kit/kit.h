@@ -14,6 +14,7 @@
 #include "kit/input_script.h"
 #include "kit/input_state.h"
 #include "kit/menu_bar.h"
+#include "kit/render.h"
 #include "kit/settings_store.h"
 
 namespace kit {
@@ -67,6 +68,7 @@ struct Kit {
     InputState input;
     MenuBar menu;
     Image backBuffer;
+    Renderer renderer;          // drawables and the draw state
     Image lastFrame;            // headless: the last presented frame
     int32_t presentCount = 0;
     ImageTable images;

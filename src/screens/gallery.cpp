@@ -28,6 +28,11 @@ void closeViewer(Engine& engine) {
     notBuilt(engine, "closeViewer");
 }
 
+void recordSeenPicture(Engine& engine, const std::string& name) {
+    (void)name;
+    notBuilt(engine, "recordSeenPicture");
+}
+
 void endReplay(Engine& engine) {
     notBuilt(engine, "endReplay");
 }

@@ -5,6 +5,7 @@
 #include "script/command.h"
 
 #include <cstdint>
+#include <string>
 
 struct Engine;
 
@@ -16,6 +17,8 @@ void viewerHover(Engine& engine);
 void viewerWheel(Engine& engine);
 void viewerFrame(Engine& engine);
 void closeViewer(Engine& engine);
+// Records a picture name as seen for the galleries.
+void recordSeenPicture(Engine& engine, const std::string& name);
 // Ends a scene replayed from the gallery.
 void endReplay(Engine& engine);
 

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 #include "engine/frame_loop.h"
+#include "script/s_bank.h"
 #include "test_support.h"
 
 namespace {
@@ -320,6 +321,10 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     e().choices.cancelTarget = 7;
     e().banks.S[1] = 2;
     e().banks.S[14] = e().banks.S[20] = e().banks.S[22] = 1;
+    e().banks.S[script::kObjectFirst + 8 * 5] = 2;   // object 5 shown
+    e().layers.spriteCount = -1;                 // a free-placed character
+    e().layers.spriteNames[3] = "CHARA";
+    e().layers.sprites[3].partsCount = 1;
     resetToScenario(e());
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
@@ -328,8 +333,12 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().banks.S[1], 0);
     EXPECT_EQ(e().banks.S[803], -1);
     EXPECT_EQ(e().banks.S[14] + e().banks.S[20] + e().banks.S[22], 0);
+    EXPECT_EQ(e().banks.S[script::kObjectFirst + 8 * 5], 0);
+    EXPECT_EQ(e().layers.spriteCount, 0);
+    EXPECT_EQ(e().layers.spriteNames[3], "");
+    EXPECT_EQ(e().layers.sprites[3].partsCount, 0);
     for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "stopMusic", "stopLoopingEffects",
-                          "removeObject", "clearFreeSprites", "startNewPage"})
+                          "startNewPage"})
         EXPECT_TRUE(called(h)) << h;
 }
 

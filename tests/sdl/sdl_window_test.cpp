@@ -110,4 +110,52 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     std::filesystem::current_path(oldDir);
 }
 
+// The same scene composed by the headless backend and in a real window gives the same pixels.
+TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
+    testing_support::TempDir dir;
+    std::string game = dir / "game";
+    harness::GameSources sources;
+    sources.scripts["_start"] =
+        "@BG BG,0\n@SPR CHARA,CHARA,0\n@OBJ_SET 0,GLOW,300,100\n@OVR S8008,0\n:IDLE\n@VSYNC\n@GO IDLE\n";
+    kit::Image bg = kit::makeImage(800, 600), chara = kit::makeImage(200, 400), glow = kit::makeImage(64, 64);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) bg.row(y)[x] = kit::bgra(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 200; ++x) chara.row(y)[x] = kit::bgra(200, uint8_t(y / 2), 40, uint8_t((x * 255) / 199));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) glow.row(y)[x] = kit::bgra(255, 255, 255, uint8_t(x * 4));
+    sources.pictures = {{"BG", bg}, {"CHARA", chara}, {"GLOW", glow}};
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    std::string shot = dir / "headless.png";
+    auto run = harness::runGame(game, 12, "", "--screenshot last:" + shot);
+    kit::Image headless;
+    ASSERT_TRUE(kit::readPngFile(shot, headless)) << run.output;
+
+    auto oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(game);
+    auto e = std::make_unique<Engine>();
+    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
+    kit::kitUseFixedClock(e->kit, 16);
+    e->kit.settings.path = dir / "registry.ini";
+    ASSERT_TRUE(engine::startEngine(*e));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(engine::runFrame(*e));
+    const kit::Image& back = e->kit.backBuffer;
+    ASSERT_EQ(back.width, headless.width);
+    ASSERT_EQ(back.height, headless.height);
+    int differing = 0;
+    for (size_t i = 0; i < back.pixels.size(); ++i)
+        differing += (back.pixels[i] & 0xFFFFFF) != (headless.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(back.pixels[300 * 800 + 400] & 0xFFFFFF, 0u);   // a scene, not a black screen
+    kit::Image shown;
+    if (kit::kitCaptureWindow(e->kit, shown) && shown.width == back.width && shown.height == back.height) {
+        int differingShown = 0;
+        for (size_t i = 0; i < back.pixels.size(); ++i)
+            differingShown += (back.pixels[i] & 0xFFFFFF) != (shown.pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differingShown, 0);   // the window shows the back buffer unchanged
+    }
+    engine::stopEngine(*e);
+    std::filesystem::current_path(oldDir);
+}
+
 }  // namespace

@@ -1,14 +1,21 @@
-;; The first scene: a conversation and a choice of path by a variable.
-@BG BG_ROOM,30
+;; The first scene: a conversation, faces that change, and a choice of path by a variable.
+@SPR #YUA2,-,0
 >ユウ
 やあ、ミナ。今日もいい天気だね。
 \
+@SPR #YUB3,-,0
 >ミナ
 そうだね。散歩にでも行こうか。
 \
 !V10=V10+1
 @IF V10>=1
 {
+	@OBJ_MOV 1,0,400,520,500
+	@OVR OFF,0
+	@BG BG_ROOM,30
+	@CHAR 0,MINA,300,0
+	@CHAR 1,YU_BODY_B,520,0
+	@ZOOM_SPR 1,90,0
 	>ユウ
 	うん、行こう！
 	\

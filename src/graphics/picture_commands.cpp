@@ -1,0 +1,115 @@
+// The scenario commands of the picture units: operands as the interpreter
+// decoded them, handed to the layer operations.
+#include <string>
+
+#include "engine/engine.h"
+#include "graphics/layers.h"
+#include "graphics/picture_cache.h"
+#include "script/command_table.h"
+#include "script/compiled_script.h"
+#include "script/g_bank.h"
+#include "script/s_bank.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr int32_t kEffectsOffTransition = 4;   // the quick fade used when effects are off
+
+int32_t value(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
+std::string text(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
+
+// The name plate and speaker of the message window are cleared by a scene change.
+void clearSpeaker(Engine& e) { notBuilt(e, "clearSpeakerName"); }
+
+void backgroundCommand(Engine& e, const script::Command& c) {
+    int32_t transition = value(c, 0);
+    std::string name = text(c, 1);
+    if (e.dispatch.gameMode == engine::kModeRoll) {
+        notBuilt(e, "rollBackground");
+        return;
+    }
+    SceneLayers& l = e.layers;
+    l.backgroundLine = c.line;
+    l.backgroundTransition = transition;
+    l.backgroundKept = c.opcode == script::kOpBgKeep;
+    clearSpeaker(e);
+    if (e.banks.G[script::kEffectsOff] != 0 && transition != 0 && e.banks.S[script::kEffectsForced] == 0)
+        transition = kEffectsOffTransition;
+    if (c.opcode == script::kOpBg && l.spriteCount > 0) removeSprites(e, 0);
+    setBackground(e, name, transition);
+}
+
+void spritesCommand(Engine& e, const script::Command& c) {
+    SceneLayers& l = e.layers;
+    int32_t transition = value(c, 0);
+    int32_t count = std::min<int32_t>(value(c, 1), kSetPositions);
+    l.spriteLine = c.line;
+    l.spriteTransition = transition;
+    clearSpeaker(e);
+    l.spriteCount = count;
+    for (int32_t i = 0; i < count; ++i) {
+        if (value(c, 2 + i) < 0) l.spriteNames[i].clear();
+        else if (text(c, 2 + i) != "-") l.spriteNames[i] = text(c, 2 + i);
+    }
+    setSprites(e, transition);
+}
+
+void bringCommand(Engine& e, const script::Command& c) {
+    SceneLayers& l = e.layers;
+    l.bringMode = value(c, 0);
+    int32_t n = value(c, 1);
+    if (n == 0) {
+        l.bringScale.fill(256);
+        return;
+    }
+    e.banks.S[script::kBringValueCount] = n;
+    for (int32_t i = 0; i < n && i < kSetPositions; ++i) l.bringScale[i] = value(c, 2 + i) * 64 + 256;
+}
+
+void characterValue(Engine& e, const script::Command& c, bool zoom) {
+    int32_t slot = value(c, 0);
+    if (slot < 0 || slot >= kCharacterSlots) return;
+    if (zoom) e.layers.sprites[slot].zoom = value(c, 1);
+    else e.layers.sprites[slot].opacity = value(c, 1);
+}
+
+}  // namespace
+
+void runPictureCommand(Engine& e, const script::Command& c) {
+    using namespace script;
+    switch (c.opcode) {
+    case kOpBg:
+    case kOpBgKeep: backgroundCommand(e, c); break;
+    case kOpSpr: spritesCommand(e, c); break;
+    case kOpClearSprites: removeSprites(e, value(c, 0)); break;
+    case kOpOverlay: setOverlay(e, text(c, 1), value(c, 0)); break;
+    case kOpBgZoom:
+        e.layers.zoomLine = c.line;
+        e.layers.zoomTime = value(c, 1);
+        zoomBackground(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3));
+        break;
+    case kOpInSpr: moveSprite(e, 0, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
+    case kOpOutSpr: moveSprite(e, 1, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
+    case kOpMovSpr: moveSprite(e, 2, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
+    case kOpPosSpr: placeSprite(e, value(c, 0), value(c, 1), value(c, 2)); break;
+    case kOpChar: placeCharacter(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
+    case kOpDelChar: removeCharacter(e, value(c, 0)); break;
+    case kOpTransSpr: characterValue(e, c, false); break;
+    case kOpZoomSpr: characterValue(e, c, true); break;
+    case kOpBring: bringCommand(e, c); break;
+    case kOpObjSet: setObject(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
+    case kOpObjDel: removeObject(e, value(c, 0)); break;
+    case kOpObjMove: moveObject(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3), value(c, 4)); break;
+    case kOpMemClear:
+        emptyPictureCache(e);
+        rebuildGraphics(e, 0);
+        break;
+    default:
+        // Transitions, masks, shakes, scrolls, movies and manga symbols come with their own units.
+        notBuilt(e, c.name);
+        break;
+    }
+}
+
+}  // namespace graphics

@@ -1,0 +1,260 @@
+#include "kit/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+namespace {
+
+Surface targetOf(Kit& kit) {
+    Renderer& r = kit.renderer;
+    if (r.state.target != kNoHandle) {
+        Drawable* d = drawableAt(r.drawables, r.state.target);
+        if (d) return {d->pixels.data(), d->width, d->height};
+        return {};
+    }
+    return {kit.backBuffer.pixels.data(), kit.backBuffer.width, kit.backBuffer.height};
+}
+
+const BlendKernels& kernelsOf(Kit& kit) {
+    return kit.renderer.kernels ? *kit.renderer.kernels : activeKernels();
+}
+
+BlendParams paramsFor(const Kit& kit, bool useSourceAlpha, bool sourceOpaque) {
+    const DrawState& s = kit.renderer.state;
+    BlendParams p;
+    p.mode = s.mode;
+    p.opacity = static_cast<uint32_t>(s.opacity);
+    p.tint = s.tint;
+    p.useSourceAlpha = useSourceAlpha;
+    p.sourceOpaque = sourceOpaque;
+    return p;
+}
+
+// Nothing changes when a blend has no coverage.
+bool drawsNothing(const BlendParams& p) { return p.mode != BlendMode::None && p.opacity == 0; }
+
+// The source picture, refusing a picture drawn into itself.
+const Drawable* sourceOf(Kit& kit, int32_t drawable) {
+    const Drawable* d = drawableAt(kit.renderer.drawables, drawable);
+    if (!d) return nullptr;
+    if (kit.renderer.state.target != kNoHandle && drawable == kit.renderer.state.target) return nullptr;
+    return d;
+}
+
+// Clips the span [start, start + length) to [0, limit); false when nothing is left.
+bool clipSpan(int64_t& start, int64_t& length, int64_t& skipped, int64_t limit) {
+    skipped = 0;
+    if (start < 0) {
+        skipped = -start;
+        length += start;
+        start = 0;
+    }
+    if (start + length > limit) length = limit - start;
+    return length > 0;
+}
+
+std::vector<uint32_t>& scratchRow(Kit& kit, size_t n) {
+    auto& row = kit.renderer.row;
+    if (row.size() < n) row.resize(n);
+    return row;
+}
+
+}  // namespace
+
+void kitSetDrawBlendMode(Kit& kit, BlendMode mode, int32_t opacity) {
+    kit.renderer.state.mode = mode;
+    kit.renderer.state.opacity = std::clamp(opacity, 0, 255);
+}
+
+void kitSetDrawTint(Kit& kit, uint8_t red, uint8_t green, uint8_t blue) {
+    kit.renderer.state.tint = bgra(red, green, blue, 255);
+}
+
+void kitSetDrawTarget(Kit& kit, int32_t drawable) {
+    kit.renderer.state.target = drawableAt(kit.renderer.drawables, drawable) ? drawable : kNoHandle;
+}
+
+void kitUseKernels(Kit& kit, const BlendKernels* kernels) { kit.renderer.kernels = kernels; }
+
+int32_t kitMakeDrawable(Kit& kit, int32_t image) {
+    const Image* img = imageAt(kit.images, image);
+    return img ? createDrawable(kit.renderer.drawables, *img) : kNoHandle;
+}
+
+int32_t kitMakeDrawableFrom(Kit& kit, const Image& image) { return createDrawable(kit.renderer.drawables, image); }
+
+int32_t kitMakeBlankDrawable(Kit& kit, int32_t width, int32_t height) {
+    return createBlankDrawable(kit.renderer.drawables, width, height);
+}
+
+void kitDeleteDrawable(Kit& kit, int32_t drawable) {
+    if (drawable == kit.renderer.state.target) kit.renderer.state.target = kNoHandle;
+    deleteDrawable(kit.renderer.drawables, drawable);
+}
+
+bool kitDrawableSize(const Kit& kit, int32_t drawable, int32_t& width, int32_t& height) {
+    return drawableSize(kit.renderer.drawables, drawable, width, height);
+}
+
+void kitReleaseAllDrawables(Kit& kit) {
+    releaseAllDrawables(kit.renderer.drawables);
+    kit.renderer.state.target = kNoHandle;
+}
+
+void kitSetRestoreCallback(Kit& kit, void (*restore)(void*), void* user) {
+    kit.renderer.restoreSurfaces = restore;
+    kit.renderer.restoreUser = user;
+}
+
+void kitLoseDrawables(Kit& kit) {
+    kitReleaseAllDrawables(kit);
+    if (kit.renderer.restoreSurfaces) kit.renderer.restoreSurfaces(kit.renderer.restoreUser);
+}
+
+int32_t kitDrawPart(Kit& kit, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                    int32_t drawable, bool transparent) {
+    const Drawable* src = sourceOf(kit, drawable);
+    if (!src) return -1;
+    Surface dst = targetOf(kit);
+    BlendParams p = paramsFor(kit, transparent, src->opaque);
+    if (drawsNothing(p) || !dst.pixels) return 0;
+    // Clip the source rectangle to the picture, then the destination to the target.
+    int64_t x0 = x, y0 = y, sx0 = sx, sy0 = sy, ww = w, hh = h, skip = 0;
+    if (!clipSpan(sx0, ww, skip, src->width)) return 0;
+    x0 += skip;
+    if (!clipSpan(sy0, hh, skip, src->height)) return 0;
+    y0 += skip;
+    if (!clipSpan(x0, ww, skip, dst.width)) return 0;
+    sx0 += skip;
+    if (!clipSpan(y0, hh, skip, dst.height)) return 0;
+    sy0 += skip;
+    const BlendKernels& k = kernelsOf(kit);
+    for (int64_t row = 0; row < hh; ++row) {
+        uint32_t* d = dst.pixels + (y0 + row) * dst.width + x0;
+        const uint32_t* s = src->pixels.data() + (sy0 + row) * src->width + sx0;
+        k.blendRow(d, s, static_cast<int32_t>(ww), p);
+    }
+    return 0;
+}
+
+int32_t kitDrawPicture(Kit& kit, int32_t x, int32_t y, int32_t drawable, bool transparent) {
+    const Drawable* src = sourceOf(kit, drawable);
+    if (!src) return -1;
+    return kitDrawPart(kit, x, y, 0, 0, src->width, src->height, drawable, transparent);
+}
+
+int32_t kitDrawStretched(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t drawable,
+                         bool transparent) {
+    const Drawable* src = sourceOf(kit, drawable);
+    if (!src) return -1;
+    Surface dst = targetOf(kit);
+    BlendParams p = paramsFor(kit, transparent, src->opaque);
+    if (drawsNothing(p) || !dst.pixels || x2 <= x1 || y2 <= y1) return 0;
+    int64_t dw = int64_t(x2) - x1, dh = int64_t(y2) - y1;
+    int64_t cx1 = std::max<int64_t>(x1, 0), cx2 = std::min<int64_t>(x2, dst.width);
+    int64_t cy1 = std::max<int64_t>(y1, 0), cy2 = std::min<int64_t>(y2, dst.height);
+    if (cx1 >= cx2 || cy1 >= cy2) return 0;
+    int32_t n = static_cast<int32_t>(cx2 - cx1);
+    // Each target pixel takes the source pixel under its centre.
+    auto& columns = kit.renderer.columns;
+    columns.resize(n);
+    for (int32_t i = 0; i < n; ++i)
+        columns[i] = static_cast<int32_t>(((2 * (cx1 + i - x1) + 1) * src->width) / (2 * dw));
+    std::vector<uint32_t>& row = scratchRow(kit, n);
+    const BlendKernels& k = kernelsOf(kit);
+    bool copy = blendIsCopy(p);
+    int64_t previousSourceRow = -1;
+    uint32_t* previousTarget = nullptr;
+    for (int64_t y = cy1; y < cy2; ++y) {
+        int64_t sy = ((2 * (y - y1) + 1) * src->height) / (2 * dh);
+        uint32_t* d = dst.pixels + y * dst.width + cx1;
+        if (copy && sy == previousSourceRow) {
+            // An enlarged copy repeats rows: copy the row already made.
+            std::memcpy(d, previousTarget, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        const uint32_t* s = src->pixels.data() + sy * src->width;
+        uint32_t* out = copy ? d : row.data();
+        for (int32_t i = 0; i < n; ++i) out[i] = s[columns[i]];
+        if (!copy) k.blendRow(d, row.data(), n, p);
+        previousSourceRow = sy;
+        previousTarget = d;
+    }
+    return 0;
+}
+
+int32_t kitDrawRotated(Kit& kit, int32_t cx, int32_t cy, double scale, double angle, int32_t drawable,
+                       bool transparent) {
+    const Drawable* src = sourceOf(kit, drawable);
+    if (!src) return -1;
+    Surface dst = targetOf(kit);
+    BlendParams p = paramsFor(kit, transparent, src->opaque);
+    if (drawsNothing(p) || !dst.pixels || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+    double c = std::cos(angle), s = std::sin(angle);
+    double hw = src->width * scale / 2.0, hh = src->height * scale / 2.0;
+    double ex = std::abs(c) * hw + std::abs(s) * hh, ey = std::abs(s) * hw + std::abs(c) * hh;
+    int64_t bx1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cx - ex)));
+    int64_t bx2 = std::min<int64_t>(dst.width, static_cast<int64_t>(std::ceil(cx + ex)) + 1);
+    int64_t by1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - ey)));
+    int64_t by2 = std::min<int64_t>(dst.height, static_cast<int64_t>(std::ceil(cy + ey)) + 1);
+    if (bx1 >= bx2 || by1 >= by2) return 0;
+    std::vector<uint32_t>& row = scratchRow(kit, static_cast<size_t>(bx2 - bx1));
+    const BlendKernels& k = kernelsOf(kit);
+    for (int64_t y = by1; y < by2; ++y) {
+        // The picture is convex, so each row covers one run of pixels.
+        int64_t first = -1, count = 0;
+        for (int64_t x = bx1; x < bx2; ++x) {
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            double u = (dx * c + dy * s) / scale + src->width / 2.0;
+            double v = (-dx * s + dy * c) / scale + src->height / 2.0;
+            bool inside = u >= 0 && v >= 0 && u < src->width && v < src->height;
+            if (!inside) {
+                if (first >= 0) break;
+                continue;
+            }
+            if (first < 0) first = x;
+            row[count++] = src->pixels[static_cast<size_t>(v) * src->width + static_cast<size_t>(u)];
+        }
+        if (count > 0) k.blendRow(dst.pixels + y * dst.width + first, row.data(), static_cast<int32_t>(count), p);
+    }
+    return 0;
+}
+
+int32_t kitDrawFilledBox(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+    Surface dst = targetOf(kit);
+    BlendParams p = paramsFor(kit, false, true);
+    if (!dst.pixels || drawsNothing(p)) return 0;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    int32_t cx1 = std::max(x1, 0), cx2 = std::min(x2, dst.width);
+    int32_t cy1 = std::max(y1, 0), cy2 = std::min(y2, dst.height);
+    if (cx1 >= cx2 || cy1 >= cy2) return 0;
+    int32_t n = cx2 - cx1;
+    std::vector<uint32_t>& row = scratchRow(kit, n);
+    std::fill(row.begin(), row.begin() + n, color | 0xFF000000u);
+    const BlendKernels& k = kernelsOf(kit);
+    for (int32_t y = cy1; y < cy2; ++y) k.blendRow(dst.pixels + static_cast<size_t>(y) * dst.width + cx1, row.data(), n, p);
+    return 0;
+}
+
+int32_t kitCaptureScreen(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t drawable) {
+    Drawable* d = drawableAt(kit.renderer.drawables, drawable);
+    if (!d) return -1;
+    const Image& back = kit.backBuffer;
+    int32_t cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
+    int32_t cx2 = std::min({x2, back.width, cx1 + d->width}), cy2 = std::min({y2, back.height, cy1 + d->height});
+    for (int32_t y = cy1; y < cy2; ++y) {
+        uint32_t* out = d->pixels.data() + static_cast<size_t>(y - cy1) * d->width;
+        const uint32_t* in = back.row(y) + cx1;
+        for (int32_t x = 0; x < cx2 - cx1; ++x) out[x] = in[x] | 0xFF000000u;   // the screen is opaque
+    }
+    refreshDrawableOpacity(*d);
+    return 0;
+}
+
+}  // namespace kit
