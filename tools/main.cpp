@@ -16,7 +16,9 @@ void usage() {
                  "  extract ARCHIVE NAME -o FILE\n"
                  "  picture GAME_DIR NAME -o OUT.png\n"
                  "  config build TEXT_FILE -o _CONFIG.ORB\n"
-                 "  config dump _CONFIG.ORB\n");
+                 "  config dump _CONFIG.ORB\n"
+                 "  wady encode IN.wav -o OUT [--loop-start SAMPLE] [--scale N]\n"
+                 "  wady decode IN -o OUT.wav\n");
 }
 
 }  // namespace
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     if (command == "list") return tool::runListCommand(args, options);
     if (command == "extract") return tool::runExtractCommand(args, options);
     if (command == "picture") return tool::runPictureCommand(args, options);
+    if (command == "wady") return tool::runWadyCommand(args, options);
     usage();
     return 2;
 }

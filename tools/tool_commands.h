@@ -18,5 +18,6 @@ int runPackCommand(const Args& args, const ToolOptions& options);
 int runListCommand(const Args& args, const ToolOptions& options);
 int runExtractCommand(const Args& args, const ToolOptions& options);
 int runPictureCommand(const Args& args, const ToolOptions& options);
+int runWadyCommand(const Args& args, const ToolOptions& options);
 
 }  // namespace tool
