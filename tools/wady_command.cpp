@@ -5,7 +5,7 @@
 
 #include "data/wady_decoder.h"
 #include "data/wady_encoder.h"
-#include "data/wav_file.h"
+#include "kit/wav_io.h"
 #include "kit/files.h"
 #include "tool_commands.h"
 
@@ -55,9 +55,9 @@ int encode(const WadyArgs& a) {
         std::fprintf(stderr, "orbe-tool: %s: cannot read the file\n", a.input.c_str());
         return 1;
     }
-    data::PcmAudio audio;
+    kit::PcmAudio audio;
     std::string error;
-    if (!data::readWav(bytes.data(), bytes.size(), audio, error)) {
+    if (!kit::readWav(bytes.data(), bytes.size(), audio, error)) {
         std::fprintf(stderr, "orbe-tool: %s: %s\n", a.input.c_str(), error.c_str());
         return 1;
     }
@@ -83,12 +83,12 @@ int decode(const WadyArgs& a) {
         std::fprintf(stderr, "orbe-tool: %s: cannot read the file\n", a.input.c_str());
         return 1;
     }
-    data::PcmAudio audio;
+    kit::PcmAudio audio;
     if (!data::decodeWadyOnce(bytes.data(), bytes.size(), audio)) {
         std::fprintf(stderr, "orbe-tool: %s: not a playable WADY track\n", a.input.c_str());
         return 1;
     }
-    if (!kit::writeWholeFile(a.output, data::writeWav(audio))) {
+    if (!kit::writeWholeFile(a.output, kit::writeWav(audio))) {
         std::fprintf(stderr, "orbe-tool: %s: cannot write the file\n", a.output.c_str());
         return 1;
     }

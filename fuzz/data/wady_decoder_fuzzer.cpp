@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/wady_decoder.h"
-#include "data/wav_file.h"
+#include "kit/wav_io.h"
 
 // Long tracks are legal but slow to decode under ASan; the checks are the same for every length.
 constexpr int64_t kMaxFuzzCodedBytes = 1 << 20;
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     data::WadyHeader header;
     if (data::readWadyHeader(bytes, size, size, header) != data::WadyHeaderError::None) return 0;
     if (header.length > kMaxFuzzCodedBytes) return 0;
-    data::PcmAudio audio;
+    kit::PcmAudio audio;
     if (!data::decodeWadyOnce(bytes, size, audio)) __builtin_trap();
     if (audio.samples.size() > size_t(header.length)) __builtin_trap();
     // The player's reader, with a source shorter than the header says when the input is odd-sized.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/byte_order.h"
-#include "data/wav_file.h"
+#include "kit/wav_io.h"
 
 namespace data {
 
@@ -130,7 +130,7 @@ void readWadyFrames(WadyTrack& track, int16_t* out, size_t frames, bool silenceA
     }
 }
 
-bool decodeWadyOnce(const uint8_t* bytes, size_t size, PcmAudio& out) {
+bool decodeWadyOnce(const uint8_t* bytes, size_t size, kit::PcmAudio& out) {
     WadyHeader header;
     if (readWadyHeader(bytes, size, size, header) != WadyHeaderError::None) return false;
     const uint8_t* data = bytes + kWadyHeaderSize;

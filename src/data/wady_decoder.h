@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/wady_format.h"
+#include "kit/wav_io.h"
 
 namespace data {
 
@@ -63,7 +64,6 @@ bool openWadyTrack(WadyTrack& track, const WadyHeader& header, WadyRead read);
 void readWadyFrames(WadyTrack& track, int16_t* out, size_t frames, bool silenceAfterEnd);
 
 // Decodes a whole track once, from its start to its data end (tools and tests).
-struct PcmAudio;
-bool decodeWadyOnce(const uint8_t* bytes, size_t size, PcmAudio& out);
+bool decodeWadyOnce(const uint8_t* bytes, size_t size, kit::PcmAudio& out);
 
 }  // namespace data

@@ -92,7 +92,7 @@ void encodeChannel(const int16_t* in, size_t count, size_t stride, int32_t scale
     if (loopIndex >= count) loopPredictor = p;
 }
 
-double encodedSnr(const PcmAudio& audio, size_t first, size_t frames, int32_t scale) {
+double encodedSnr(const kit::PcmAudio& audio, size_t first, size_t frames, int32_t scale) {
     size_t ch = size_t(audio.channels);
     std::vector<uint8_t> coded(frames * ch);
     std::vector<int16_t> decoded(frames * ch);
@@ -118,7 +118,7 @@ double signalToNoiseDb(const int16_t* original, const int16_t* decoded, size_t c
     return 10.0 * std::log10(signal / noise);
 }
 
-int32_t chooseWadyScale(const PcmAudio& audio) {
+int32_t chooseWadyScale(const kit::PcmAudio& audio) {
     size_t frames = audio.frames();
     size_t slice = std::min<size_t>(size_t(std::max(audio.rate, 1)) / kAutoScaleSliceDivisor, frames);
     if (slice == 0) return 1;
@@ -158,7 +158,7 @@ int32_t chooseWadyScale(const PcmAudio& audio) {
     return best;
 }
 
-bool encodeWady(const PcmAudio& audio, const WadyEncodeOptions& options, std::vector<uint8_t>& out,
+bool encodeWady(const kit::PcmAudio& audio, const WadyEncodeOptions& options, std::vector<uint8_t>& out,
                 std::string& error) {
     if (audio.channels < 1 || audio.channels > kWadyMaxChannels) {
         error = "the track must have one or two channels";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/wav_file.h"
+#include "kit/wav_io.h"
 
 namespace data {
 
@@ -17,10 +17,10 @@ struct WadyEncodeOptions {
 
 // Encodes 16-bit audio (one or two channels, 1000..192000 Hz) into a whole
 // track, header included. False with a reason on input it cannot take.
-bool encodeWady(const PcmAudio& audio, const WadyEncodeOptions& options, std::vector<uint8_t>& out,
+bool encodeWady(const kit::PcmAudio& audio, const WadyEncodeOptions& options, std::vector<uint8_t>& out,
                 std::string& error);
 // The scale encodeWady chooses when none is given.
-int32_t chooseWadyScale(const PcmAudio& audio);
+int32_t chooseWadyScale(const kit::PcmAudio& audio);
 // Signal-to-noise ratio in dB of decoded against original (same length); 200 when identical.
 double signalToNoiseDb(const int16_t* original, const int16_t* decoded, size_t count);
 

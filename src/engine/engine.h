@@ -18,6 +18,7 @@
 #include "script/error_reporter.h"
 #include "script/interpreter.h"
 #include "script/variable_banks.h"
+#include "sound/sound_state.h"
 #include "text/text_state.h"
 
 struct Engine {
@@ -34,6 +35,7 @@ struct Engine {
     debug::DebugLogs logs;
     text::MessageWindowState messageWindow;
     text::QuickButtonState quickButtons;
+    sound::SoundState sound;
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;

@@ -9,6 +9,7 @@
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
 #include "screens/save_data.h"
+#include "sound/sound_channels.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "script/interpreter.h"
@@ -112,7 +113,7 @@ bool runStartup(Engine& e) {
         screens::switchScreenMode(e, mode);
     }
     log(e, kLogSoundStart);
-    notBuilt(e, "startSound");
+    if (!sound::setUpSound(e)) log(e, kLogSoundFailed);
     log(e, kLogArchivesStart);
     if (!openArchives(e)) {
         fail(e, kMsgFilesMissing);

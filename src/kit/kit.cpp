@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "kit/sound.h"
 #include "kit/text_encoding.h"
 
 namespace kit {
@@ -106,6 +107,7 @@ bool kitStart(Kit& kit) {
 }
 
 void kitShutdown(Kit& kit) {
+    kitCloseSoundOutput(kit);
     if (kit.started && kit.backend) kit.backend->close(kit);
     kit.started = false;
     removeTempDirectory(kit.temp);
@@ -149,6 +151,7 @@ void kitPresent(Kit& kit) {
     if (kit.started) kit.backend->present(kit);
     ++kit.presentCount;
     if (kit.clock.fixed) kit.clock.virtualMs += kit.clock.stepMs;
+    kitAdvanceSound(kit);
 }
 
 void kitClearBackBuffer(Kit& kit, uint32_t color) {

@@ -21,6 +21,8 @@ namespace kit {
 enum class BackendKind { Sdl, Headless };
 
 struct Kit;
+struct Mixer;
+struct SoundSystem;
 
 // The one interface with two implementations: how the kit meets the platform.
 class Backend {
@@ -38,6 +40,9 @@ public:
     virtual int32_t refreshRate() { return 60; }
     // The window's pixels as last presented (menu bar included); false without a window.
     virtual bool captureWindow(Kit&, Image&) { return false; }
+    // Plays the mixer through an audio device (its thread calls mixerRender); false without one.
+    virtual bool openAudio(Kit&, Mixer&) { return false; }
+    virtual void closeAudio(Kit&) {}
 };
 
 struct Clock {
@@ -79,6 +84,7 @@ struct Kit {
     std::vector<int32_t> pendingReleaseButtons;   // button bits to release at the next frame
     std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
     std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
+    std::shared_ptr<SoundSystem> sound;           // kit/sound.h
 };
 
 // Makes the kit with the chosen backend; the window opens with kitStart.

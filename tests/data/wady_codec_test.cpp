@@ -7,7 +7,7 @@
 #include "data/byte_order.h"
 #include "data/wady_decoder.h"
 #include "data/wady_encoder.h"
-#include "data/wav_file.h"
+#include "kit/wav_io.h"
 #include "kit/files.h"
 #include "test_support.h"
 
@@ -119,7 +119,7 @@ TEST(WadyDecoder, HeaderChecksRefuseBadTracks) {
         EXPECT_EQ(data::readWadyHeader(bad.data(), bad.size(), bad.size(), h), c.expected) << c.what;
     }
     EXPECT_EQ(data::readWadyHeader(good.data(), 47, 47, h), data::WadyHeaderError::TooShort);
-    data::PcmAudio audio;
+    kit::PcmAudio audio;
     EXPECT_FALSE(data::decodeWadyOnce(good.data(), 100, audio));   // cut short: the length no longer fits
 }
 
@@ -187,8 +187,8 @@ TEST(WadyTrackReader, PlayOnceLoopPastTheEndAndFailedReadsGiveSilence) {
     }
 }
 
-data::PcmAudio sweep(int rate, int channels, double seconds) {
-    data::PcmAudio a;
+kit::PcmAudio sweep(int rate, int channels, double seconds) {
+    kit::PcmAudio a;
     a.rate = rate;
     a.channels = channels;
     size_t frames = size_t(rate * seconds);
@@ -203,7 +203,7 @@ data::PcmAudio sweep(int rate, int channels, double seconds) {
 }
 
 TEST(WadyEncoder, EncodedTrackDecodesCloseAndLoopsWithoutASeam) {
-    data::PcmAudio audio = sweep(22050, 2, 1.5);
+    kit::PcmAudio audio = sweep(22050, 2, 1.5);
     data::WadyEncodeOptions options;
     options.loopStartFrame = 5000;
     Bytes file;
@@ -213,7 +213,7 @@ TEST(WadyEncoder, EncodedTrackDecodesCloseAndLoopsWithoutASeam) {
     ASSERT_EQ(data::readWadyHeader(file.data(), file.size(), file.size(), h), data::WadyHeaderError::None);
     EXPECT_EQ(h.loopStart, 10000);
     EXPECT_EQ(h.endOffset, h.length);
-    data::PcmAudio decoded;
+    kit::PcmAudio decoded;
     ASSERT_TRUE(data::decodeWadyOnce(file.data(), file.size(), decoded));
     ASSERT_EQ(decoded.samples.size(), audio.samples.size());
     EXPECT_GT(data::signalToNoiseDb(audio.samples.data(), decoded.samples.data(), audio.samples.size()), 30.0);
@@ -222,11 +222,11 @@ TEST(WadyEncoder, EncodedTrackDecodesCloseAndLoopsWithoutASeam) {
     EXPECT_EQ(h.loopRight, decoded.samples[9999]);
 
     // Refusals: rates and channels the track cannot hold, a loop start outside, no samples.
-    data::PcmAudio three = audio;
+    kit::PcmAudio three = audio;
     three.channels = 3;
-    data::PcmAudio slow = audio;
+    kit::PcmAudio slow = audio;
     slow.rate = 500;
-    data::PcmAudio empty = audio;
+    kit::PcmAudio empty = audio;
     empty.samples.clear();
     data::WadyEncodeOptions late;
     late.loopStartFrame = int64_t(audio.frames());
@@ -237,25 +237,25 @@ TEST(WadyEncoder, EncodedTrackDecodesCloseAndLoopsWithoutASeam) {
 }
 
 TEST(WavFile, ReadsTheCommonFormatsAndRefusesBrokenFiles) {
-    data::PcmAudio a;
+    kit::PcmAudio a;
     a.rate = 8000;
     a.channels = 2;
     a.samples = {0, 1000, -1000, 32767, -32768, 5};
-    Bytes wav = data::writeWav(a);
-    data::PcmAudio back;
+    Bytes wav = kit::writeWav(a);
+    kit::PcmAudio back;
     std::string error;
-    ASSERT_TRUE(data::readWav(wav.data(), wav.size(), back, error)) << error;
+    ASSERT_TRUE(kit::readWav(wav.data(), wav.size(), back, error)) << error;
     EXPECT_EQ(back.rate, 8000);
     EXPECT_EQ(back.samples, a.samples);
     // A file cut inside its data keeps its whole frames.
-    ASSERT_TRUE(data::readWav(wav.data(), wav.size() - 3, back, error));
+    ASSERT_TRUE(kit::readWav(wav.data(), wav.size() - 3, back, error));
     EXPECT_EQ(back.samples.size(), 4u);
     // 8-bit samples are centred on 128.
-    Bytes eight = data::wavHeader(8000, 1, 2);
+    Bytes eight = kit::wavHeader(8000, 1, 2);
     data::writeU16(eight.data() + 34, 8);
     eight.push_back(128);
     eight.push_back(255);
-    ASSERT_TRUE(data::readWav(eight.data(), eight.size(), back, error)) << error;
+    ASSERT_TRUE(kit::readWav(eight.data(), eight.size(), back, error)) << error;
     EXPECT_EQ(back.samples, (std::vector<int16_t>{0, 127 * 256}));
     Bytes noRiff = wav;
     noRiff[0] = 'X';
@@ -264,8 +264,8 @@ TEST(WavFile, ReadsTheCommonFormatsAndRefusesBrokenFiles) {
     Bytes noChannels = wav;
     data::writeU16(noChannels.data() + 22, 0);
     for (const Bytes* bad : {&noRiff, &adpcm, &noChannels})
-        EXPECT_FALSE(data::readWav(bad->data(), bad->size(), back, error));
-    EXPECT_FALSE(data::readWav(wav.data(), 30, back, error));
+        EXPECT_FALSE(kit::readWav(bad->data(), bad->size(), back, error));
+    EXPECT_FALSE(kit::readWav(wav.data(), 30, back, error));
 }
 
 }  // namespace
@@ -284,10 +284,10 @@ TEST(WadyTool, SpeechSurvivesEncodeAndDecode) {
     Bytes original, back;
     ASSERT_TRUE(kit::readWholeFile(speech, original));
     ASSERT_TRUE(kit::readWholeFile(dir / "back.wav", back));
-    data::PcmAudio a, b;
+    kit::PcmAudio a, b;
     std::string error;
-    ASSERT_TRUE(data::readWav(original.data(), original.size(), a, error)) << error;
-    ASSERT_TRUE(data::readWav(back.data(), back.size(), b, error)) << error;
+    ASSERT_TRUE(kit::readWav(original.data(), original.size(), a, error)) << error;
+    ASSERT_TRUE(kit::readWav(back.data(), back.size(), b, error)) << error;
     ASSERT_EQ(a.samples.size(), b.samples.size());
     EXPECT_EQ(b.rate, a.rate);
     double snr = data::signalToNoiseDb(a.samples.data(), b.samples.data(), a.samples.size());

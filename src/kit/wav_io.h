@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace data {
+namespace kit {
 
 struct PcmAudio {
     int32_t rate = 0;
@@ -26,4 +26,4 @@ std::vector<uint8_t> writeWav(const PcmAudio& audio);
 // The 44-byte header of a 16-bit PCM WAV holding dataBytes of samples.
 std::vector<uint8_t> wavHeader(int32_t rate, int32_t channels, uint32_t dataBytes);
 
-}  // namespace data
+}  // namespace kit
