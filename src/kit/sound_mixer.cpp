@@ -44,7 +44,8 @@ void takeCommand(Mixer& m, const MixerCommand& c) {
             s.ring = c.samples;
             s.ringFrames = c.frames;
             s.channels = c.channels;
-            s.step = (uint64_t(uint32_t(c.rate)) << 32) / uint64_t(kMixRate);
+            // Rounded up, so a whole number of milliseconds plays a whole number of source frames.
+            s.step = ((uint64_t(uint32_t(c.rate)) << 32) + uint64_t(kMixRate) - 1) / uint64_t(kMixRate);
             s.gain = s.target = c.gain;
             m.streamReports[size_t(c.index)].consumed.store(0, std::memory_order_relaxed);
             m.streamReports[size_t(c.index)].ended.store(false, std::memory_order_release);
