@@ -29,6 +29,7 @@ struct SoundEntry {
     int32_t rate = 0;              // as recorded
     uint32_t loopStart = 0;        // in output frames
     float gain = 1.0f;
+    int32_t volume = 255;
     uint32_t serial = 0;           // the last play's serial
     bool playing = false;          // as far as the engine has asked
     bool fading = false;           // released by the engine, fading out in the mixer
@@ -42,6 +43,7 @@ struct StreamEntry {
     uint32_t ringFrames = 0;
     bool started = false, playing = false;
     float gain = 1.0f;
+    int32_t volume = 0;            // hundredths of a dB
 };
 
 // Sample buffers the mixer may still read: freed once it has carried out the command that let go of them.
@@ -174,7 +176,7 @@ void writeCapture(SoundSystem& s) {
 }  // namespace
 
 float streamGain(int32_t hundredthsOfDb) {
-    if (hundredthsOfDb <= -10000) return 0.0f;
+    if (hundredthsOfDb <= -9999) return 0.0f;   // the quietest setting the engine asks for is silence
     return std::pow(10.0f, float(std::min(hundredthsOfDb, 0)) / 2000.0f);
 }
 
@@ -197,7 +199,7 @@ void kitCloseSoundOutput(Kit& kit) {
     writeCapture(s);
     s.capturing = false;
     // The mixer no longer runs: every buffer can go.
-    for (SoundEntry& e : s.sounds) e = SoundEntry{.generation = e.generation};
+    for (SoundEntry& e : s.sounds) e = SoundEntry{.generation = e.generation, .serial = e.serial};
     for (StreamEntry& e : s.streams) e = StreamEntry{.generation = e.generation};
     s.retired.clear();
     s.mixer.sounds.fill(MixSound{});
@@ -251,8 +253,11 @@ int32_t kitLoadSoundFromBytes(Kit& kit, const uint8_t* bytes, size_t size) {
     if (!decodeSound(bytes, size, pcm, rate)) return -1;
     int32_t slot = int32_t(free - s.sounds.begin());
     SoundEntry& e = *free;
-    uint32_t generation = e.generation;
+    // Generation and serial carry on through the slot's lives, so neither a
+    // stale handle nor the last occupant's end report can touch the new sound.
+    uint32_t generation = e.generation, serial = e.serial;
     e = SoundEntry{};
+    e.serial = serial;
     e.used = true;
     e.pcm = std::move(pcm);
     e.rate = rate;
@@ -333,6 +338,7 @@ void kitSetSoundVolume(Kit& kit, int32_t handle, int32_t volume) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return;
+    e->volume = std::clamp(volume, 0, 255);
     float gain = volumeGain(volume);
     if (gain == e->gain) return;
     e->gain = gain;
@@ -341,6 +347,18 @@ void kitSetSoundVolume(Kit& kit, int32_t handle, int32_t volume) {
     c.index = int16_t(slot);
     c.gain = gain;
     send(*kit.sound, c);
+}
+
+int32_t kitSoundVolume(Kit& kit, int32_t handle) {
+    int32_t slot;
+    SoundEntry* e = soundAt(kit, handle, slot);
+    return e ? e->volume : -1;
+}
+
+int32_t kitStreamVolume(Kit& kit, int32_t stream) {
+    int32_t slot;
+    StreamEntry* e = streamAt(kit, stream, slot);
+    return e ? e->volume : -10000;
 }
 
 void kitSetSoundLoopStart(Kit& kit, int32_t handle, int64_t sample) {
@@ -441,6 +459,7 @@ void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb) {
     int32_t slot;
     StreamEntry* e = streamAt(kit, stream, slot);
     if (!e) return;
+    e->volume = hundredthsOfDb;
     float gain = streamGain(hundredthsOfDb);
     if (gain == e->gain) return;
     e->gain = gain;

@@ -40,6 +40,8 @@ bool kitPlaySound(Kit& kit, int32_t handle, bool loop);
 void kitStopSound(Kit& kit, int32_t handle);
 bool kitSoundPlaying(Kit& kit, int32_t handle);
 void kitSetSoundVolume(Kit& kit, int32_t handle, int32_t volume);
+// The volume last set (0-255), or -1 for no sound.
+int32_t kitSoundVolume(Kit& kit, int32_t handle);
 // The frame a looping sound returns to, in samples of the sound as recorded.
 void kitSetSoundLoopStart(Kit& kit, int32_t handle, int64_t sample);
 // The sound's rate as recorded (0 for no sound).
@@ -59,6 +61,7 @@ bool kitStreamPlaying(Kit& kit, int32_t stream);
 // The frame of the ring being played.
 int64_t kitStreamPosition(Kit& kit, int32_t stream);
 void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb);
+int32_t kitStreamVolume(Kit& kit, int32_t stream);
 void kitCloseStream(Kit& kit, int32_t stream);
 
 // The gain a stream volume in hundredths of a decibel gives.
