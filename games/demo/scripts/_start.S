@@ -1,8 +1,10 @@
 ;; The demo game starts here.
 !S1=1
 @TITLE ORBE デモ
+@MUSIC 1
 @BG BG_SKY,0
 @WIN_OPEN 0
+@CV NARR001
 >ナレーション
 ORBEのデモへようこそ。
 \
