@@ -189,3 +189,60 @@ TEST_F(MusicStream, BadTracksAreSilentAndNeverStallTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbered music through the kit: "ob_ogm\BGMnn.OGG" when the game has no ob_bgm.orb.
+class KitMusic : public SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        std::filesystem::create_directories(dir.path / "ob_ogm");
+        kit::writeWholeFile(dir / "ob_ogm/BGM02.OGG", flatSound(48000 * 3, 6000));
+        previous = kit::currentDirectory();
+        kit::changeDirectory(dir.path.string());   // the engine runs in the game's folder
+    }
+    void TearDown() override {
+        SoundFixture::TearDown();
+        kit::changeDirectory(previous);
+    }
+    std::string previous;
+};
+
+TEST_F(KitMusic, PlaysLoopsFromTheConfiguredPointAndFadesOverItsCounter) {
+    start();
+    auto& G = e().banks.G;
+    G[kMasterVolume] = G[kMusicVolume] = 255;
+    e().settings.musicLoopStart[1] = 500;   // track 2 loops from 0.5 s
+    sound::playMusic(e(), 2);
+    int32_t music = e().sound.music;
+    ASSERT_GE(music, 0);
+    EXPECT_EQ(volumeOf(music), 255 * 255 / 256);
+    frame(200);   // past the end: still playing, from the loop start
+    EXPECT_TRUE(kit::kitSoundPlaying(e().kit, music));
+    // MUSIC -10: the counter falls from 3000 by 10 a frame and the music goes after 300 frames.
+    sound::fadeMusic(e(), 10);
+    EXPECT_EQ(e().banks.S[kCurrentMusic], 0);
+    frame(150);
+    EXPECT_EQ(volumeOf(music), 254 * 1500 / 3000);
+    frame(150);
+    EXPECT_EQ(e().sound.music, -1);
+    // S17 plays once; a missing track is silence without a message.
+    e().banks.S[kMusicPlayOnce] = 1;
+    sound::playMusic(e(), 2);
+    frame(200);
+    EXPECT_FALSE(kit::kitSoundPlaying(e().kit, e().sound.music));
+    sound::playMusic(e(), 3);
+    EXPECT_EQ(e().sound.music, -1);
+    EXPECT_TRUE(errors().empty());
+    // The music mute releases kit music; lifting it starts the current number again.
+    sound::playMusic(e(), 2);
+    G[kMuteMusic] = 1;
+    sound::applyMutes(e());
+    EXPECT_EQ(e().sound.music, -1);
+    G[kMuteMusic] = 0;
+    sound::applyMutes(e());
+    EXPECT_GE(e().sound.music, 0);
+}
+
+}  // namespace
