@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 #include "engine/frame_loop.h"
+#include "script/s_bank.h"
 #include "test_support.h"
 
 namespace {
@@ -78,11 +79,12 @@ TEST_F(Dispatcher, ClickInSkipOrAutoModeOnlyEndsIt) {
 
 TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
     e().dispatch.gameMode = kModeChoice;
+    startTestVoice();
     e().kit.input.keys[kKeyEscape] = 1;
     frame();
     EXPECT_TRUE(called("systemMenuPress"));
     EXPECT_TRUE(called("choiceClick"));
-    EXPECT_FALSE(called("stopVoice"));   // the voice stops for the left button only
+    EXPECT_GE(e().sound.voice, 0);   // the voice stops for the left button only
 }
 
 TEST_F(Dispatcher, PressRouterPrecedence) {
@@ -108,9 +110,10 @@ TEST_F(Dispatcher, PressRouterPrecedence) {
     EXPECT_EQ(e().movie.fullScreenMovieState, 4);
     SetUp();
     e().dispatch.overlay = kOverlayEmergencyPicture;
+    e().sound.stoppedForPicture = true;
     EXPECT_TRUE(pressRouter(e(), kLeftButton));
     EXPECT_EQ(e().dispatch.overlay, kOverlayNone);
-    EXPECT_TRUE(called("restoreSoundAfterPicture"));
+    EXPECT_FALSE(e().sound.stoppedForPicture);   // the sound came back
     SetUp();
     e().banks.S[20] = 1;   // the scenario ignores clicks
     e().dispatch.waitState = kWaitClick;
@@ -243,6 +246,8 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     e().choices.cancelTarget = 7;
     e().banks.S[1] = 2;
     e().banks.S[14] = e().banks.S[20] = e().banks.S[22] = 1;
+    e().banks.S[script::kCurrentMusic] = 5;
+    e().sound.lastLoop = "RAIN";
     resetToScenario(e());
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
@@ -251,8 +256,10 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().banks.S[1], 0);
     EXPECT_EQ(e().banks.S[803], -1);
     EXPECT_EQ(e().banks.S[14] + e().banks.S[20] + e().banks.S[22], 0);
-    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "stopMusic", "stopLoopingEffects",
-                          "removeObject", "clearFreeSprites", "startNewPage"})
+    EXPECT_EQ(e().banks.S[script::kCurrentMusic], 0);   // music stopped
+    EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
+    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "removeObject", "clearFreeSprites",
+                          "startNewPage"})
         EXPECT_TRUE(called(h)) << h;
 }
 
