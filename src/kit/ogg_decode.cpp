@@ -76,4 +76,54 @@ bool decodeOggVorbis(const uint8_t* bytes, size_t size, DecodedSound& out) {
     return !out.samples.empty();
 }
 
+struct OggReader {
+    std::vector<uint8_t> bytes;
+    MemoryFile file{nullptr, 0, 0};
+    OggVorbis_File vf{};
+    int32_t channels = 0;
+    std::vector<int16_t> scratch;
+    bool opened = false;   // a failed open leaves nothing to clear
+    ~OggReader() {
+        if (opened) ov_clear(&vf);
+    }
+};
+
+std::shared_ptr<OggReader> openOggReader(std::vector<uint8_t> bytes, int32_t& rate, int32_t& channels) {
+    if (!looksLikeOgg(bytes.data(), bytes.size())) return nullptr;
+    auto reader = std::make_shared<OggReader>();
+    reader->bytes = std::move(bytes);
+    reader->file = MemoryFile{reader->bytes.data(), reader->bytes.size(), 0};
+    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    if (ov_open_callbacks(&reader->file, &reader->vf, nullptr, 0, callbacks) != 0) return nullptr;
+    reader->opened = true;
+    vorbis_info* info = ov_info(&reader->vf, -1);
+    if (!info || info->channels < 1 || info->rate < kMinRate || info->rate > kMaxRate) return nullptr;
+    rate = int32_t(info->rate);
+    channels = reader->channels = std::min(info->channels, 2);
+    return reader;
+}
+
+size_t readOggFrames(OggReader& r, int16_t* out, size_t frames) {
+    size_t done = 0;
+    while (done < frames) {
+        int section = 0;
+        vorbis_info* info = ov_info(&r.vf, -1);
+        int ch = info ? info->channels : r.channels;
+        r.scratch.resize((frames - done) * size_t(ch));
+        long got = ov_read(&r.vf, reinterpret_cast<char*>(r.scratch.data()), int(r.scratch.size() * 2), 0, 2, 1, &section);
+        if (got == OV_HOLE) continue;
+        if (got <= 0) break;
+        vorbis_info* now = ov_info(&r.vf, section);
+        ch = now ? now->channels : ch;
+        size_t n = std::min(size_t(got) / 2 / size_t(ch), frames - done);
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < r.channels; ++c)
+                out[(done + i) * size_t(r.channels) + size_t(c)] = r.scratch[i * size_t(ch) + size_t(std::min(c, ch - 1))];
+        done += n;
+    }
+    return done;
+}
+
+bool seekOggFrame(OggReader& r, int64_t frame) { return ov_pcm_seek(&r.vf, frame) == 0; }
+
 }  // namespace kit

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kit {
@@ -22,5 +23,14 @@ struct DecodedSound {
 bool decodeOggVorbis(const uint8_t* bytes, size_t size, DecodedSound& out);
 // True when the bytes begin like an Ogg stream.
 bool looksLikeOgg(const uint8_t* bytes, size_t size);
+
+// Incremental decoding, for music that is decoded as it plays.
+struct OggReader;
+// Opens a reader over the file's bytes (it keeps them); null when they are not Ogg Vorbis.
+std::shared_ptr<OggReader> openOggReader(std::vector<uint8_t> bytes, int32_t& rate, int32_t& channels);
+// Reads up to frames frames (interleaved, 1 or 2 channels as opened); 0 at the end or at damage it cannot pass.
+size_t readOggFrames(OggReader& reader, int16_t* out, size_t frames);
+// Moves to a frame from the start; false when the file cannot seek there.
+bool seekOggFrame(OggReader& reader, int64_t frame);
 
 }  // namespace kit

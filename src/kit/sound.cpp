@@ -21,6 +21,9 @@ constexpr int32_t kMaxStreamRingSeconds = 16;    // the music ring holds four se
 constexpr int32_t kQueueFullWaits = 200;         // 1 ms each: a device that stopped taking commands
 constexpr int32_t kMinStreamRate = 1000;
 constexpr int32_t kMaxStreamRate = 384000;
+constexpr int32_t kStreamedRingSeconds = 4;      // decoded music ahead of the play position
+constexpr uint32_t kStreamedRefillBlocks = 16;   // refills wait until a sixteenth of the ring is free
+constexpr uint64_t kNoEnd = UINT64_MAX;
 
 struct SoundEntry {
     bool used = false;
@@ -33,6 +36,16 @@ struct SoundEntry {
     uint32_t serial = 0;           // the last play's serial
     bool playing = false;          // as far as the engine has asked
     bool fading = false;           // released by the engine, fading out in the mixer
+    // Streamed sounds play through a mixer stream, decoded as they play.
+    int32_t streamSlot = -1;
+    std::shared_ptr<OggReader> reader;
+    int32_t channels = 2;
+    std::vector<int16_t> ring;     // ringFrames x channels at the recorded rate
+    uint32_t ringFrames = 0;
+    uint64_t written = 0;          // frames decoded into the ring since the play began
+    uint64_t endFrame = kNoEnd;    // where the sound ends when it does not loop
+    int64_t loopSample = 0;
+    bool loop = false;
 };
 
 struct StreamEntry {
@@ -44,6 +57,7 @@ struct StreamEntry {
     bool started = false, playing = false;
     float gain = 1.0f;
     int32_t volume = 0;            // hundredths of a dB
+    bool forSound = false;         // taken by a streamed sound, not an engine stream
 };
 
 // Sample buffers the mixer may still read: freed once it has carried out the command that let go of them.
@@ -173,6 +187,90 @@ void writeCapture(SoundSystem& s) {
     s.captured.clear();
 }
 
+void sendStream(SoundSystem& s, MixerCommand::Op op, int32_t slot) {
+    MixerCommand c;
+    c.op = op;
+    c.index = int16_t(slot);
+    send(s, c);
+}
+
+// Decodes a streamed sound into its ring up to frame upTo; at the end of the
+// data it goes on from the loop start, or marks where the sound ends.
+void fillStreamed(SoundEntry& e, uint64_t upTo) {
+    int emptyReads = 0;
+    while (e.written < upTo) {
+        size_t at = size_t(e.written % e.ringFrames);
+        size_t n = size_t(std::min<uint64_t>(upTo - e.written, e.ringFrames - at));
+        int16_t* to = e.ring.data() + at * size_t(e.channels);
+        if (e.written >= e.endFrame) {
+            std::fill(to, to + n * size_t(e.channels), int16_t(0));
+            e.written += n;
+            continue;
+        }
+        size_t got = readOggFrames(*e.reader, to, n);
+        e.written += got;
+        if (got > 0) emptyReads = 0;
+        if (got == n) continue;
+        // The data ended (or the rest cannot be decoded).
+        if (e.loop && ++emptyReads < 2 && (seekOggFrame(*e.reader, e.loopSample) || seekOggFrame(*e.reader, 0)))
+            continue;
+        e.endFrame = e.written;
+    }
+}
+
+uint64_t consumedFrames(SoundSystem& s, const SoundEntry& e) {
+    return s.mixer.streamReports[size_t(e.streamSlot)].consumed.load(std::memory_order_acquire);
+}
+
+// Once a present: every playing streamed sound decodes into the ring behind its play position.
+void refillStreamedSounds(SoundSystem& s) {
+    for (SoundEntry& e : s.sounds) {
+        if (!e.used || e.streamSlot < 0 || !e.playing) continue;
+        uint64_t consumed = consumedFrames(s, e);
+        if (consumed >= e.endFrame) {
+            sendStream(s, MixerCommand::PauseStream, e.streamSlot);
+            e.playing = false;
+            continue;
+        }
+        // The mixer reads the frame it is at and the next: the two behind it stay.
+        uint64_t upTo = consumed + e.ringFrames - 2;
+        if (upTo < e.written + e.ringFrames / kStreamedRefillBlocks) continue;
+        fillStreamed(e, upTo);
+        s.mixer.streamReports[size_t(e.streamSlot)].written.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void releaseStreamed(SoundSystem& s, SoundEntry& e) {
+    sendStream(s, MixerCommand::StopStream, e.streamSlot);
+    retire(s, e.ring);
+    e.reader.reset();
+    s.streams[size_t(e.streamSlot)].used = false;
+    s.streams[size_t(e.streamSlot)].forSound = false;
+    e.streamSlot = -1;
+}
+
+void playStreamed(SoundSystem& s, SoundEntry& e, bool loop) {
+    sendStream(s, MixerCommand::StopStream, e.streamSlot);
+    retire(s, e.ring);   // the mixer may still read the old ring this instant
+    e.ring.assign(size_t(e.ringFrames) * size_t(e.channels), 0);
+    e.loop = loop;
+    e.written = 0;
+    e.endFrame = kNoEnd;
+    if (!seekOggFrame(*e.reader, 0)) e.endFrame = 0;
+    fillStreamed(e, e.ringFrames);
+    MixerCommand c;
+    c.op = MixerCommand::PlayStream;
+    c.index = int16_t(e.streamSlot);
+    c.loop = true;   // the ring turns; the end is decided here
+    c.samples = e.ring.data();
+    c.frames = e.ringFrames;
+    c.channels = e.channels;
+    c.rate = e.rate;
+    c.gain = e.gain;
+    send(s, c);
+    e.playing = true;
+}
+
 }  // namespace
 
 float streamGain(int32_t hundredthsOfDb) {
@@ -199,8 +297,17 @@ void kitCloseSoundOutput(Kit& kit) {
     writeCapture(s);
     s.capturing = false;
     // The mixer no longer runs: every buffer can go.
-    for (SoundEntry& e : s.sounds) e = SoundEntry{.generation = e.generation, .serial = e.serial};
-    for (StreamEntry& e : s.streams) e = StreamEntry{.generation = e.generation};
+    for (SoundEntry& e : s.sounds) {
+        uint32_t generation = e.generation, serial = e.serial;
+        e = SoundEntry{};
+        e.generation = generation;
+        e.serial = serial;
+    }
+    for (StreamEntry& e : s.streams) {
+        uint32_t generation = e.generation;
+        e = StreamEntry{};
+        e.generation = generation;
+    }
     s.retired.clear();
     s.mixer.sounds.fill(MixSound{});
     s.mixer.streams.fill(MixStream{});
@@ -216,8 +323,14 @@ void kitCaptureSound(Kit& kit, const std::string& wavPath) {
 }
 
 void kitAdvanceSound(Kit& kit) {
-    if (!kit.sound || kit.sound->deviceOpen) return;
+    if (!kit.sound) return;
     SoundSystem& s = *kit.sound;
+    refillStreamedSounds(s);
+    if (s.deviceOpen) {
+        reclaimFaded(s);
+        freeRetired(s);
+        return;
+    }
     int64_t now = kitNowMs(kit);
     if (!s.started) {
         s.started = true;
@@ -264,11 +377,43 @@ int32_t kitLoadSoundFromBytes(Kit& kit, const uint8_t* bytes, size_t size) {
     return makeHandle(e.generation = generation, slot);
 }
 
+int32_t kitLoadStreamedSound(Kit& kit, std::vector<uint8_t> bytes) {
+    if (!looksLikeOgg(bytes.data(), bytes.size())) return kitLoadSoundFromBytes(kit, bytes.data(), bytes.size());
+    SoundSystem& s = system(kit);
+    reclaimFaded(s);
+    freeRetired(s);
+    auto sound = std::find_if(s.sounds.begin(), s.sounds.end(), [](const SoundEntry& e) { return !e.used; });
+    auto stream = std::find_if(s.streams.begin(), s.streams.end(), [](const StreamEntry& e) { return !e.used; });
+    if (sound == s.sounds.end() || stream == s.streams.end()) return -1;
+    int32_t rate = 0, channels = 0;
+    std::shared_ptr<OggReader> reader = openOggReader(std::move(bytes), rate, channels);
+    if (!reader) return -1;
+    SoundEntry& e = *sound;
+    uint32_t generation = e.generation, serial = e.serial;
+    e = SoundEntry{};
+    e.serial = serial;
+    e.used = true;
+    e.rate = rate;
+    e.channels = channels;
+    e.reader = std::move(reader);
+    e.ringFrames = uint32_t(rate) * kStreamedRingSeconds;
+    e.streamSlot = int32_t(stream - s.streams.begin());
+    stream->used = stream->forSound = true;
+    stream->generation = stream->generation % 0x7FFFFF + 1;   // no engine stream handle reaches it
+    return makeHandle(e.generation = generation, int32_t(sound - s.sounds.begin()));
+}
+
 void kitDeleteSound(Kit& kit, int32_t handle) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return;
     SoundSystem& s = *kit.sound;
+    if (e->streamSlot >= 0) {
+        releaseStreamed(s, *e);
+        e->used = false;
+        e->playing = false;
+        return;
+    }
     MixerCommand c;
     c.op = MixerCommand::StopSound;
     c.index = int16_t(slot);
@@ -282,7 +427,7 @@ void kitFadeOutAndDeleteSound(Kit& kit, int32_t handle, int32_t ms) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return;
-    if (!kitSoundPlaying(kit, handle)) {
+    if (!kitSoundPlaying(kit, handle) || e->streamSlot >= 0) {
         kitDeleteSound(kit, handle);
         return;
     }
@@ -300,6 +445,10 @@ bool kitPlaySound(Kit& kit, int32_t handle, bool loop) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return false;
+    if (e->streamSlot >= 0) {
+        playStreamed(*kit.sound, *e, loop);
+        return true;
+    }
     MixerCommand c;
     c.op = MixerCommand::PlaySound;
     c.index = int16_t(slot);
@@ -318,6 +467,11 @@ void kitStopSound(Kit& kit, int32_t handle) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return;
+    if (e->streamSlot >= 0) {
+        sendStream(*kit.sound, MixerCommand::PauseStream, e->streamSlot);
+        e->playing = false;
+        return;
+    }
     MixerCommand c;
     c.op = MixerCommand::StopSound;
     c.index = int16_t(slot);
@@ -329,6 +483,10 @@ bool kitSoundPlaying(Kit& kit, int32_t handle) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e || !e->playing) return false;
+    if (e->streamSlot >= 0) {
+        if (consumedFrames(*kit.sound, *e) >= e->endFrame) e->playing = false;
+        return e->playing;
+    }
     uint32_t ended = kit.sound->mixer.soundReports[size_t(slot)].endedSerial.load(std::memory_order_acquire);
     if (ended == e->serial) e->playing = false;
     return e->playing;
@@ -343,8 +501,8 @@ void kitSetSoundVolume(Kit& kit, int32_t handle, int32_t volume) {
     if (gain == e->gain) return;
     e->gain = gain;
     MixerCommand c;
-    c.op = MixerCommand::SoundVolume;
-    c.index = int16_t(slot);
+    c.op = e->streamSlot >= 0 ? MixerCommand::StreamVolume : MixerCommand::SoundVolume;
+    c.index = int16_t(e->streamSlot >= 0 ? e->streamSlot : slot);
     c.gain = gain;
     send(*kit.sound, c);
 }
@@ -365,6 +523,10 @@ void kitSetSoundLoopStart(Kit& kit, int32_t handle, int64_t sample) {
     int32_t slot;
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e || sample < 0 || e->rate <= 0) return;
+    if (e->streamSlot >= 0) {
+        e->loopSample = sample;   // past the end, the seek fails and the loop starts from the beginning
+        return;
+    }
     uint64_t frame = uint64_t(sample) * uint64_t(kMixRate) / uint64_t(e->rate);
     // A loop start past the end loops the whole sound.
     e->loopStart = frame < e->pcm.size() / 2 ? uint32_t(frame) : 0;

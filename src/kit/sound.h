@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -32,6 +33,10 @@ void kitAdvanceSound(Kit& kit);
 // for its folder. Ogg Vorbis and 16-bit WAV are read.
 int32_t kitLoadSound(Kit& kit, const std::string& kitPath);
 int32_t kitLoadSoundFromBytes(Kit& kit, const uint8_t* bytes, size_t size);
+// Ogg Vorbis music decoded as it plays (a few seconds ahead, at every present)
+// instead of whole at load; the handle works like any other. Other formats
+// load whole.
+int32_t kitLoadStreamedSound(Kit& kit, std::vector<uint8_t> bytes);
 void kitDeleteSound(Kit& kit, int32_t handle);
 // Lowers the sound to silence over ms milliseconds inside the mixer, then
 // releases it; the handle is gone at once.

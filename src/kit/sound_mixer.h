@@ -26,7 +26,7 @@ namespace kit {
 
 constexpr int32_t kMixRate = 48000;           // output frames per second, stereo 16-bit
 constexpr int32_t kMixerSounds = 64;          // the engine plays about 24 channels; the rest covers fade-outs
-constexpr int32_t kMixerStreams = 2;          // the streamed music and one spare for a cross-over
+constexpr int32_t kMixerStreams = 4;          // streamed music (engine ring or decoded Ogg) with room to change over
 constexpr uint32_t kMixerQueueSize = 4096;    // commands in flight (a frame sends a few dozen at most)
 constexpr int32_t kMixChunkFrames = 256;      // frames summed per pass over the sources
 

@@ -175,7 +175,7 @@ void startMusicNumber(Engine& e, int32_t number) {
     std::snprintf(path, sizeof path, "ob_ogm\\BGM%02d.OGG", number);
     std::vector<uint8_t> bytes;
     if (!data::readGameFile(e.archives, path, bytes)) return;   // missing music is silence, without a message
-    s.music = kit::kitLoadSoundFromBytes(e.kit, bytes.data(), bytes.size());
+    s.music = kit::kitLoadStreamedSound(e.kit, std::move(bytes));   // decoded as it plays
     if (s.music < 0) return;
     // Loop starts are kept in milliseconds for tracks 1-32.
     if (number >= 1 && number <= engine::kMusicTracks) {

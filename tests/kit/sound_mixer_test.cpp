@@ -8,6 +8,7 @@
 
 #include "kit/files.h"
 #include "kit/kit.h"
+#include "kit/ogg_decode.h"
 #include "kit/sound.h"
 #include "kit/sound_mixer.h"
 #include "kit/wav_io.h"
@@ -247,6 +248,53 @@ TEST(SoundMixer, RenderNeverAllocatesAndTheQueueRefusesWhenFull) {
     size_t pushed = 0;
     while (kit::pushCommand(mixer->commands, c)) ++pushed;
     EXPECT_EQ(pushed, size_t(kit::kMixerQueueSize));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundKit, StreamedOggDecodesAheadOfThePlayPositionAndLoopsOrEnds) {
+    std::vector<uint8_t> ogg;
+    ASSERT_TRUE(kit::readWholeFile(std::string(ORBE_TEST_MEDIA) + "/speech.ogg", ogg));
+    kit::DecodedSound whole;
+    ASSERT_TRUE(kit::decodeOggVorbis(ogg.data(), ogg.size(), whole));
+    size_t frames = whole.samples.size() / size_t(whole.channels);
+    // Played once, it ends in the frame whose 16 ms pass its last sample.
+    int32_t once = kit::kitLoadStreamedSound(kit, ogg);
+    ASSERT_GE(once, 0);
+    EXPECT_EQ(kit::kitSoundRate(kit, once), 22050);
+    kit::kitPlaySound(kit, once, false);
+    int presents = 0;
+    while (kit::kitSoundPlaying(kit, once) && presents < 2000) {
+        kit::kitPresent(kit);
+        ++presents;
+    }
+    size_t lastFrame = (frames * 1000 / 22050 + 15) / 16;
+    EXPECT_GE(presents, int(lastFrame) - 1);
+    EXPECT_LE(presents, int(lastFrame) + 1);
+    // Looping from half a second in, it plays on past its length.
+    int32_t looping = kit::kitLoadStreamedSound(kit, ogg);
+    kit::kitSetSoundLoopStart(kit, looping, 11025);
+    kit::kitPlaySound(kit, looping, true);
+    for (int i = 0; i < presents * 2; ++i) kit::kitPresent(kit);
+    EXPECT_TRUE(kit::kitSoundPlaying(kit, looping));
+    kit::kitDeleteSound(kit, looping);
+    // What was mixed is the recording: compare the first pass with the whole decode, resampled.
+    Samples left = mixedLeft();
+    size_t outFrames = kit::resampledFrames(frames, 22050);
+    std::vector<int16_t> reference(outFrames * 2);
+    kit::resampleToMixRate(whole.samples.data(), frames, 1, 22050, reference.data(), outFrames);
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < outFrames - 10; ++i) {
+        signal += double(reference[2 * i]) * reference[2 * i];
+        noise += (double(reference[2 * i]) - left[i]) * (double(reference[2 * i]) - left[i]);
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 30.0);
+    // Not Ogg Vorbis: loaded whole, or refused.
+    auto wav = wavBytes(48000, 2, Samples(200, 5));
+    EXPECT_GE(kit::kitLoadStreamedSound(kit, wav), 0);
+    EXPECT_EQ(kit::kitLoadStreamedSound(kit, std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60)), -1);
 }
 
 }  // namespace

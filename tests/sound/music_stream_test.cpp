@@ -198,7 +198,10 @@ protected:
     void SetUp() override {
         SoundFixture::SetUp();
         std::filesystem::create_directories(dir.path / "ob_ogm");
-        kit::writeWholeFile(dir / "ob_ogm/BGM02.OGG", flatSound(48000 * 3, 6000));
+        // A one-second Ogg Vorbis tone, decoded as it plays.
+        std::vector<uint8_t> ogg;
+        kit::readWholeFile(std::string(ORBE_TEST_MEDIA) + "/tone.ogg", ogg);
+        kit::writeWholeFile(dir / "ob_ogm/BGM02.OGG", ogg);
         previous = kit::currentDirectory();
         kit::changeDirectory(dir.path.string());   // the engine runs in the game's folder
     }
