@@ -298,3 +298,42 @@ TEST_F(SoundKit, StreamedOggDecodesAheadOfThePlayPositionAndLoopsOrEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sdl backend's audio device (SDL's dummy driver here, which runs the
+// callback on its own thread like a real one): the engine thread loads, plays,
+// changes, refills and releases sounds while the device mixes. Run under
+// ThreadSanitizer, this shows the two threads meet only where they should.
+TEST(SoundDevice, EngineThreadAndAudioThreadShareOnlyTheQueueAndTheReports) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    kit::Kit kit;
+    kit::kitCreate(kit, kit::BackendKind::Sdl);
+    if (!kit::kitOpenSoundOutput(kit)) GTEST_SKIP() << "no SDL audio driver";
+    std::vector<uint8_t> ogg;
+    ASSERT_TRUE(kit::readWholeFile(std::string(ORBE_TEST_MEDIA) + "/tone.ogg", ogg));
+    auto wav = wavBytes(48000, 2, Samples(2 * 2000, 3000));
+    int32_t music = kit::kitLoadStreamedSound(kit, ogg);
+    kit::kitPlaySound(kit, music, true);
+    int32_t ring = kit::kitOpenStream(kit, 22050, 1, 4 * 22050);
+    kit::kitPlayStream(kit, ring, true);
+    for (int round = 0; round < 300; ++round) {
+        int32_t h = kit::kitLoadSoundFromBytes(kit, wav.data(), wav.size());
+        kit::kitPlaySound(kit, h, round % 3 == 0);
+        kit::kitSetSoundVolume(kit, h, round % 256);
+        if (round % 2) kit::kitFadeOutAndDeleteSound(kit, h, 5);
+        else kit::kitDeleteSound(kit, h);
+        // Only frames the play position has left are rewritten, as the music player does.
+        int64_t at = kit::kitStreamPosition(kit, ring);
+        int16_t* frames = kit::kitStreamRing(kit, ring);
+        for (int64_t i = 200; i > 100; --i) frames[(at - i + 4 * 22050) % (4 * 22050)] = int16_t(i);
+        kit::kitStreamRingWritten(kit, ring);
+        kit::kitSetStreamVolume(kit, ring, -round);
+        kit::kitAdvanceSound(kit);   // what every present does
+        (void)kit::kitSoundPlaying(kit, music);
+    }
+    kit::kitCloseSoundOutput(kit);
+    kit::kitShutdown(kit);
+}
+
+}  // namespace
