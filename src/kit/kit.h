@@ -63,6 +63,9 @@ struct WindowSettings {
 
 struct Kit {
     BackendKind kind = BackendKind::Headless;
+    // Declared before the backend so it is destroyed after it: the backend
+    // closes the audio device whose thread reads the mixer.
+    std::shared_ptr<SoundSystem> sound;           // kit/sound.h
     std::unique_ptr<Backend> backend;
     bool started = false;
     WindowSettings window;
@@ -84,7 +87,6 @@ struct Kit {
     std::vector<int32_t> pendingReleaseButtons;   // button bits to release at the next frame
     std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
     std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
-    std::shared_ptr<SoundSystem> sound;           // kit/sound.h
 };
 
 // Makes the kit with the chosen backend; the window opens with kitStart.

@@ -29,7 +29,10 @@ int32_t buttonBit(uint8_t sdlButton) {
 
 class SdlBackend final : public Backend {
 public:
-    ~SdlBackend() override { release(); }
+    ~SdlBackend() override {
+        if (audio_ != 0) SDL_CloseAudioDevice(audio_);   // its thread stops before the mixer goes
+        release();
+    }
 
     bool open(Kit& kit) override {
         if (!initVideo()) return false;
