@@ -1,5 +1,6 @@
 #include "sound/music_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -47,7 +48,7 @@ void fillSegment(Engine& e, int32_t segment) {
 
 }  // namespace
 
-bool startMusicStream(Engine& e, const std::string& archivePath, int64_t offset) {
+bool startMusicStream(Engine& e, const std::string& archivePath, int64_t offset, int64_t entryBytes) {
     MusicStream& m = e.sound.stream;
     stopMusicStream(e);
     m.fadeValue = m.fadeStep = 0;
@@ -58,8 +59,11 @@ bool startMusicStream(Engine& e, const std::string& archivePath, int64_t offset)
     if (size < offset || std::fseek(file.get(), long(offset), SEEK_SET) != 0 ||
         std::fread(header, 1, sizeof header, file.get()) != sizeof header)
         return false;
+    // The coded data must lie inside the track's entry, not run on into the next one.
+    int64_t available = size - offset;
+    if (entryBytes > 0) available = std::min(available, entryBytes);
     data::WadyHeader h;
-    if (data::readWadyHeader(header, sizeof header, uint64_t(size - offset), h) != data::WadyHeaderError::None) return false;
+    if (data::readWadyHeader(header, sizeof header, uint64_t(available), h) != data::WadyHeaderError::None) return false;
     if (!data::openWadyTrack(m.track, h, coderReader(file, offset + int64_t(data::kWadyHeaderSize)))) return false;
     m.rate = int32_t(h.rate);
     m.channels = int32_t(h.channels);

@@ -14,8 +14,9 @@ constexpr int32_t kStreamSegments = 4;          // the ring: four one-second seg
 constexpr int32_t kStreamStartupFrames = 8;     // refills begin on the eighth update after a start
 constexpr int32_t kStreamFadeEnd = 1000;        // a fade stops the stream when its value passes this
 
-// Starts the track at offset in the archive file; false (silence) when it cannot play.
-bool startMusicStream(Engine& e, const std::string& archivePath, int64_t offset);
+// Starts the track at offset in the archive file, whose entry holds entryBytes
+// (0: up to the end of the file); false (silence) when it cannot play.
+bool startMusicStream(Engine& e, const std::string& archivePath, int64_t offset, int64_t entryBytes);
 void stopMusicStream(Engine& e);
 void pauseMusicStream(Engine& e);
 // Continues a paused stream; a stopped one starts the current music number again.

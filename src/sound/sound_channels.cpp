@@ -167,7 +167,7 @@ void startMusicNumber(Engine& e, int32_t number) {
         stopMusicStream(e);
         std::string path;
         data::ArchiveEntry entry;
-        if (data::findNumberedMusic(e.archives, number, path, entry) == 0) startMusicStream(e, path, entry.offset);
+        if (data::findNumberedMusic(e.archives, number, path, entry) == 0) startMusicStream(e, path, entry.offset, entry.size);
         return;
     }
     release(e, s.music);

@@ -168,10 +168,11 @@ TEST_F(MusicStream, BadTracksAreSilentAndNeverStallTheStream) {
     tracks["M02"] = patched(0, 0x58444157, 4);     // "WADX"
     tracks["M03"] = patched(8, 0, 4);              // rate 0
     tracks["M04"] = patched(6, 7, 2);              // seven channels
+    tracks["M05"] = patched(12, 12000 + 200, 4);   // runs on into the next entry
     tracks["M06"] = patched(12, 0x7FFFFFF0, 4);    // more data than the archive holds
     tracks["M07"] = patched(24, 0x7FFFFFF0, 4);    // loop start past the end
     start();
-    for (int n : {2, 3, 4, 6, 9}) {
+    for (int n : {2, 3, 4, 5, 6, 9}) {
         sound::playMusic(e(), n);
         EXPECT_EQ(m().stream, -1) << n;
         EXPECT_EQ(m().playState, 0) << n;
