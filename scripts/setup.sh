@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho zlib1g-dev libpng-dev libjpeg62-turbo-dev libzip-dev
+  libvorbis-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng sox vorbis-tools
   xvfb xauth
 )
 

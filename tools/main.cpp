@@ -49,6 +49,12 @@ constexpr ToolCommand kCommands[] = {
      "Prints a slot file (caption, script, names, backlog, variables that are not zero) or the\n"
      "system-data file save00.sav (marks, E, G and the shared B bytes, with the checksum checked).\n"
      "A slot's thumbnail size is taken from --thumb-size, else from the file's size.\n"},
+    {"wady", tool::runWadyCommand, "streamed music (WADY) from and to WAV",
+     "usage: orbe-tool wady encode IN.wav -o OUT [--loop-start SAMPLE] [--scale N]\n"
+     "       orbe-tool wady decode IN -o OUT.wav\n"
+     "encode writes a WADY track (mono or stereo, any rate) with its loop start in samples per\n"
+     "channel; --scale fixes the delta scale instead of searching for the best one.\n"
+     "decode writes the track's samples as a 16-bit WAV.\n"},
 };
 
 const ToolCommand* findCommand(const std::string& name) {

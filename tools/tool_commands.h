@@ -22,5 +22,6 @@ int runListCommand(const Args& args, const ToolOptions& options);
 int runExtractCommand(const Args& args, const ToolOptions& options);
 int runPictureCommand(const Args& args, const ToolOptions& options);
 int runSaveCommand(const Args& args, const ToolOptions& options);
+int runWadyCommand(const Args& args, const ToolOptions& options);
 
 }  // namespace tool

@@ -20,6 +20,7 @@
 #include "scenario/interpreter.h"
 #include "script/variable_banks.h"
 #include "text/glyph_atlas.h"
+#include "sound/sound_state.h"
 #include "text/text_state.h"
 
 struct Engine {
@@ -42,6 +43,7 @@ struct Engine {
     graphics::UsageCaches usageCaches;
     graphics::SceneLayers layers;
     graphics::Composer composer;
+    sound::SoundState sound;
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;

@@ -11,6 +11,7 @@
 #include "screens/save_data.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
+#include "sound/sound_channels.h"
 
 namespace engine {
 
@@ -84,6 +85,7 @@ void shutdownEngine(Engine& e) {
     // The taskbar is the desktop's own on this platform; nothing to show again.
     takeScreenshots(e, -1);
     kit::kitDescribeWindow(e.kit, e.windowReport.width, e.windowReport.height, e.windowReport.caption);
+    sound::shutDownSound(e);
     kit::kitShutdown(e.kit);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
 #include "screens/save_data.h"
+#include "sound/sound_channels.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "scenario/interpreter.h"
@@ -144,7 +145,7 @@ bool runStartup(Engine& e) {
         screens::switchScreenMode(e, mode);
     }
     log(e, kLogSoundStart);
-    notBuilt(e, "startSound");
+    if (!sound::setUpSound(e)) log(e, kLogSoundFailed);
     log(e, kLogArchivesStart);
     if (!openArchives(e)) {
         fail(e, kMsgFilesMissing, missingArchives(e.archives));

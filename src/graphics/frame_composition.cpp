@@ -9,7 +9,7 @@
 #include "graphics/picture_cache.h"
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 #include "script/s_bank.h"
 
 namespace graphics {
@@ -44,7 +44,7 @@ struct Frame {
     void opacity(int32_t value) { kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, value); }
 };
 
-void report(Engine& e, const std::string& text) { script::reportScriptError(e, script::kErrorKindScript, text); }
+void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, script::kErrorKindScript, text); }
 
 // Draws a usage-cache picture; a lost picture is reloaded by name and drawn once more.
 void drawWithRetry(Frame& f, UsageSlot& slot, int64_t x, int64_t y) {

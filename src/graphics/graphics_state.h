@@ -19,6 +19,8 @@ enum FullScreenMovieState : int32_t {
     kMovieStopping = 4,   // pause, then close after a delay
     kMovieClosing = 5,
     kMovieRemoving = 6,   // the temporary file goes after a delay
+};
+
 // ---- Picture cache and usage caches
 
 constexpr int kPictureCacheSlots = 50;          // decoded pictures kept for reuse

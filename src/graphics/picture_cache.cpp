@@ -9,7 +9,7 @@
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
-#include "script/interpreter.h"
+#include "scenario/interpreter.h"
 #include "script/s_bank.h"
 
 namespace graphics {
@@ -112,7 +112,7 @@ int32_t lookUpAged(Engine& e, std::array<UsageSlot, N>& slots, const std::string
 }  // namespace
 
 void reportMissingPicture(Engine& e, const std::string& name) {
-    script::reportScriptError(e, script::kErrorKindScript, kMsgPicturePrefix + name + kMsgMissingPicture);
+    scenario::reportScriptError(e, script::kErrorKindScript, kMsgPicturePrefix + name + kMsgMissingPicture);
 }
 
 bool colourFiltersChanged(const Engine& e) {
@@ -226,7 +226,7 @@ int32_t lookUpPart(Engine& e, const std::string& name) {
     for (int32_t i = 0; i < kSpritePartSlots && free < 0; ++i)
         if (slots[i].life == 0) free = i;
     if (free < 0) {
-        script::reportScriptError(e, script::kErrorKindScript, kMsgDesignError);
+        scenario::reportScriptError(e, script::kErrorKindScript, kMsgDesignError);
         return -1;
     }
     for (int32_t i = 0; i < kSpritePartSlots; ++i)

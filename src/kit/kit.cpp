@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "kit/sound.h"
 #include "kit/text_encoding.h"
 
 namespace kit {
@@ -115,6 +116,7 @@ bool kitStart(Kit& kit) {
 }
 
 void kitShutdown(Kit& kit) {
+    kitCloseSoundOutput(kit);
     if (kit.started && kit.backend) kit.backend->close(kit);
     kit.started = false;
     removeTempDirectory(kit.temp);
@@ -171,6 +173,7 @@ void kitPresent(Kit& kit) {
         int64_t wait = kitPresentWaitNs(kit.clock, realNowNs());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
     }
+    kitAdvanceSound(kit);
 }
 
 void kitClearBackBuffer(Kit& kit, uint32_t color) {

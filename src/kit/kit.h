@@ -22,6 +22,8 @@ namespace kit {
 enum class BackendKind { Sdl, Headless };
 
 struct Kit;
+struct Mixer;
+struct SoundSystem;
 
 // The one interface with two implementations: how the kit meets the platform.
 class Backend {
@@ -39,6 +41,9 @@ public:
     virtual int32_t refreshRate() { return 60; }
     // The window's pixels as last presented (menu bar included); false without a window.
     virtual bool captureWindow(Kit&, Image&) { return false; }
+    // Plays the mixer through an audio device (its thread calls mixerRender); false without one.
+    virtual bool openAudio(Kit&, Mixer&) { return false; }
+    virtual void closeAudio(Kit&) {}
 };
 
 struct Clock {
@@ -61,6 +66,9 @@ struct WindowSettings {
 
 struct Kit {
     BackendKind kind = BackendKind::Headless;
+    // Declared before the backend so it is destroyed after it: the backend
+    // closes the audio device whose thread reads the mixer.
+    std::shared_ptr<SoundSystem> sound;           // kit/sound.h
     std::unique_ptr<Backend> backend;
     bool started = false;
     WindowSettings window;

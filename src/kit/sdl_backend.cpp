@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "kit/menu_font.h"
 #include "kit/scan_codes.h"
+#include "kit/sound_mixer.h"
 #include "kit/text_encoding.h"
 
 namespace kit {
@@ -31,7 +32,10 @@ int32_t buttonBit(uint8_t sdlButton) {
 
 class SdlBackend final : public Backend {
 public:
-    ~SdlBackend() override { release(); }
+    ~SdlBackend() override {
+        if (audio_ != 0) SDL_CloseAudioDevice(audio_);   // its thread stops before the mixer goes
+        release();
+    }
 
     bool open(Kit& kit) override {
         if (!initVideo()) {
@@ -64,7 +68,38 @@ public:
         return true;
     }
 
-    void close(Kit&) override { release(); }
+    void close(Kit& kit) override {
+        closeAudio(kit);
+        release();
+    }
+
+    // The device asks for 16-bit stereo at the mix rate; SDL converts if the hardware differs.
+    bool openAudio(Kit&, Mixer& mixer) override {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kMixRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = kAudioDeviceFrames;
+        want.callback = [](void* user, Uint8* stream, int len) {
+            mixerRender(*static_cast<Mixer*>(user), reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
+        };
+        want.userdata = &mixer;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+
+    void closeAudio(Kit&) override {
+        if (audio_ == 0) return;
+        SDL_CloseAudioDevice(audio_);   // returns after the callback has finished
+        audio_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 
     void applyWindow(Kit& kit) override {
         if (!window_) return;
@@ -289,6 +324,9 @@ private:
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    // About 21 ms per callback at 48 kHz: short enough for effects to start promptly.
+    static constexpr int kAudioDeviceFrames = 1024;
+    SDL_AudioDeviceID audio_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

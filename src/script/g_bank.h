@@ -41,6 +41,15 @@ constexpr int kClassicVolumeFirst = 90;  // G90-G94: the five classic volume sli
 constexpr int kClassicVolumeCount = 5;
 constexpr int kClassicMuteFirst = 95;  // G95-G98: mutes of the classic layout (music, voice, effect, system)
 constexpr int kClassicMuteCount = 4;
+constexpr int kMasterVolume = 90;  // G90: master volume (classic layout)
+constexpr int kMusicVolume = 91;  // G91: music volume
+constexpr int kVoiceVolume = 92;  // G92: voice volume
+constexpr int kEffectVolume = 93;  // G93: sound-effect volume
+constexpr int kOtherVolume = 94;  // G94: looping effects, system sounds and the background voice
+constexpr int kMuteMusic = 95;  // G95: music muted
+constexpr int kMuteVoice = 96;  // G96: voices and the background voice muted
+constexpr int kMuteEffect = 97;  // G97: sound effects muted
+constexpr int kMuteSystem = 98;  // G98: system sounds and cross-faded loops muted
 
 // Values of G65, the skip key.
 constexpr int kSkipKeyReadText = 0;       // skips read text only

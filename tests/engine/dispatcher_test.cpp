@@ -93,11 +93,12 @@ TEST_F(Dispatcher, ClickInSkipOrAutoModeOnlyEndsIt) {
 
 TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
     e().dispatch.gameMode = kModeChoice;
+    startTestVoice();
     e().kit.input.keys[kKeyEscape] = 1;
     frame();
     EXPECT_TRUE(called("systemMenuPress"));
     EXPECT_TRUE(called("choiceClick"));
-    EXPECT_FALSE(called("stopVoice"));   // the voice stops for the left button only
+    EXPECT_GE(e().sound.voice, 0);   // the voice stops for the left button only
 }
 
 // Who takes a left press when several screens could: each situation sets up
@@ -149,7 +150,10 @@ protected:
             en.dispatch.transitionState = kClickEndableTransition;
             en.banks.S[11] = 1;   // a transition is in progress
         }
-        if (s.emergencyPicture) en.dispatch.overlay = kOverlayEmergencyPicture;
+        if (s.emergencyPicture) {
+            en.dispatch.overlay = kOverlayEmergencyPicture;
+            en.sound.stoppedForPicture = true;   // the picture paused the sound
+        }
         if (s.scenarioIgnoresClicks) en.banks.S[20] = 1;
     }
 };
@@ -167,7 +171,9 @@ TEST_P(PressRouterPrecedence, LeftPress) {
         EXPECT_EQ(e().banks.S[11], 0);
     }
     EXPECT_EQ(c.situation.emergencyPicture && e().dispatch.overlay == kOverlayNone, want.emergencyPictureClosed);
-    EXPECT_EQ(called("restoreSoundAfterPicture"), want.emergencyPictureClosed);
+    if (c.situation.emergencyPicture) {   // closing the picture brings the sound back
+        EXPECT_EQ(!e().sound.stoppedForPicture, want.emergencyPictureClosed);
+    }
     EXPECT_EQ(e().dispatch.waitState == kWaitNone, want.messageWaitEnded);
 }
 
@@ -325,6 +331,8 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     e().layers.spriteCount = -1;                 // a free-placed character
     e().layers.spriteNames[3] = "CHARA";
     e().layers.sprites[3].partsCount = 1;
+    e().banks.S[script::kMusicPlaying] = 5;
+    e().sound.lastLoop = "RAIN";
     resetToScenario(e());
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
@@ -337,7 +345,9 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().layers.spriteCount, 0);
     EXPECT_EQ(e().layers.spriteNames[3], "");
     EXPECT_EQ(e().layers.sprites[3].partsCount, 0);
-    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay", "stopMusic", "stopLoopingEffects",
+    EXPECT_EQ(e().banks.S[script::kMusicPlaying], 0);   // music stopped
+    EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
+    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay",
                           "startNewPage"})
         EXPECT_TRUE(called(h)) << h;
 }

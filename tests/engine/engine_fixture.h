@@ -8,6 +8,8 @@
 
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "kit/sound.h"
+#include "kit/wav_io.h"
 #include "script/compiled_script.h"
 
 class EngineFixture : public ::testing::Test {
@@ -56,6 +58,16 @@ protected:
         ASSERT_TRUE(script::loadSlotFromImage(engine->interp.slots[0], "TEST", bytes.data(), bytes.size()));
     }
     int32_t scenarioPosition() const { return engine->interp.slots[0].position; }
+    // Puts a playing one-second voice on the voice channel.
+    void startTestVoice() {
+        kit::PcmAudio voice;
+        voice.rate = 48000;
+        voice.channels = 2;
+        voice.samples.assign(2 * 48000, 1000);
+        std::vector<uint8_t> wav = kit::writeWav(voice);
+        engine->sound.voice = kit::kitLoadSoundFromBytes(engine->kit, wav.data(), wav.size());
+        kit::kitPlaySound(engine->kit, engine->sound.voice, false);
+    }
     // Presses the buttons for one frame and releases them in the next.
     void click(int32_t bits = engine::kLeftButton) {
         engine->kit.input.buttons = bits;

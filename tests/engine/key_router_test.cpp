@@ -81,12 +81,13 @@ TEST_F(KeyRouter, AnOpenPanelOfKindOneSwallowsEveryKey) {
 }
 
 TEST_F(KeyRouter, HoldingCtrlSkipsOnlyWhileHeld) {
+    startTestVoice();
     e().kit.input.keys[engine::kKeyLeftCtrl] = 1;
     frame();
     EXPECT_TRUE(e().quickButtons.skipMode);
     EXPECT_TRUE(e().quickButtons.skipWhileCtrl);
     EXPECT_EQ(e().banks.S[8], 1);
-    EXPECT_TRUE(called("stopVoice"));
+    EXPECT_EQ(e().sound.voice, -1);   // the voice was stopped
     frame();   // still held: nothing changes
     EXPECT_TRUE(e().quickButtons.skipMode);
     e().kit.input.keys[engine::kKeyLeftCtrl] = 0;

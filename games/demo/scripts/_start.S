@@ -1,6 +1,7 @@
 ;; The demo game starts here.
 !S1=1
 @TITLE ORBE デモ
+@MUSIC 1
 @BG BG_SKY,0
 @SLEEP 300
 @BGKEEP #ROOM_NIGHT,0
@@ -9,6 +10,7 @@
 @OBJ_SET 1,OBJ_CUP,470,500
 @OVR OV_VIGNETTE,0
 @WIN_OPEN 0
+@CV NARR001
 >ナレーション
 ORBEのデモへようこそ。
 \

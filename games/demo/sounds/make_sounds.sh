@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the demo game's sounds from nothing: spoken lines with espeak-ng, an
+# effect, a wind ambience and a four-chord music track with sox, Ogg Vorbis
+# with oggenc, and the music as a streamed "WADY" track with orbe-tool.
+# usage: make_sounds.sh ORBE_TOOL WORK_DIR GAME_DIR
+set -euo pipefail
+tool="$1"; work="$2"; game="$3"
+mkdir -p "$work/cv" "$work/se"
+cd "$work"
+
+# Voices: "ob_cv\NAME.ogg".
+speak() {   # name, espeak voice, text
+  espeak-ng -a 60 -v "$2" -w "$1.wav" "$3"
+  oggenc -Q -o "cv/$1.ogg" "$1.wav"
+}
+speak NARR001 en "Welcome to the ORBE demo."
+speak YU001 en+m3 "Hi Mina. Nice weather again today."
+speak MINA001 en+f3 "Yes. Shall we go for a walk?"
+speak YU002 en+m3 "Sure, let's go!"
+
+# Effects: a chime, and a wind ambience that loops.
+raw_to_ogg() {   # raw file, rate, channels, ogg file
+  oggenc -Q -r -R "$2" -C "$3" -B 16 -o "$4" "$1"
+}
+sox -n -t raw -r 44100 -c 2 -b 16 -e signed-integer chime.raw synth 1.2 pluck E5 pluck B5 remix - gain -6 channels 2 fade 0 1.2 0.9
+raw_to_ogg chime.raw 44100 2 se/CHIME.ogg
+sox -n -t raw -r 44100 -c 2 -b 16 -e signed-integer wind.raw synth 4 brownnoise lowpass 500 vol 0.3 fade 0.05 4 0.05
+raw_to_ogg wind.raw 44100 2 se/WIND.ogg
+
+# Music: four two-second chords; after the first pass it loops from the second chord.
+chords=("C3 E3 G3" "A2 C3 E3" "F2 A2 C3" "G2 B2 D3")
+parts=()
+for i in 0 1 2 3; do
+  set -- ${chords[$i]}
+  sox -n -r 44100 -c 1 -b 16 "chord$i.wav" synth 2 pluck "$1" pluck "$2" pluck "$3" remix - gain -14
+  parts+=("chord$i.wav")
+done
+sox "${parts[@]}" -c 2 music.wav
+"$tool" wady encode music.wav -o M01.wady --loop-start 88200
+
+"$tool" pack kit "$game/ob_cv.orb" cv/*.ogg
+"$tool" pack kit "$game/ob_se.orb" se/*.ogg
+"$tool" pack music "$game/ob_bgm.orb" M01.wady
