@@ -10,21 +10,11 @@
 
 #include "data/wady_decoder.h"
 #include "data/wady_encoder.h"
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 kit::PcmAudio music(double seconds) {
     kit::PcmAudio a;

@@ -15,24 +15,14 @@
 #include "graphics/frame_composition.h"
 #include "kit/render.h"
 #include "script/s_bank.h"
+#include "bench_support.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 kit::Image character(int w, int h) {
     kit::Image image = samples::illustration(w, h);

@@ -13,24 +13,14 @@
 #include "data/sample_pictures.h"
 #include "kit/kit.h"
 #include "kit/render.h"
+#include "bench_support.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 const kit::BlendKernels* kernelSet(int which) {
     switch (which) {

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "kit/sound_mixer.h"
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr size_t kDeviceFrames = 1024;
 
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 std::vector<int16_t> sine(size_t frames, int channels, double hz, int rate) {
     std::vector<int16_t> s(frames * size_t(channels));

@@ -19,6 +19,7 @@
 #include "text/fontset_file.h"
 #include "text/glyph_atlas.h"
 #include "text/glyph_draw.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ constexpr int32_t kFontSize = 24;   // the demo game's message font
 
 using Clock = std::chrono::steady_clock;
 
-template <typename Fn>
-double fastest(int runs, Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::fastest;
 
 // memcpy of `bytes` between two buffers, measured now, in this run.
 double memcpySeconds(size_t bytes) {
