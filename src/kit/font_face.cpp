@@ -162,3 +162,9 @@ bool renderGlyph(FontFace& f, char32_t codePoint, GlyphShades shades, GlyphBitma
 }
 
 }  // namespace kit
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its parsed configuration and name tables until the process
+// ends, on purpose; a sanitizer build must not report them as our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -30,6 +30,13 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The standard library's temporary buffers come from the nothrow form; it
+// must come from the same place as the delete above frees to.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countingAllocations.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
