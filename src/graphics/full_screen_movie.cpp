@@ -45,6 +45,7 @@ MovieFrame composePlayerMovie(Engine& e) {
         closePlayerMovie(e);
         return MovieFrame::None;
     }
+    kit::kitSetMovieVolume(e.kit, e.movie.playerMovie, movieVolume(e));
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
     kit::kitDrawMovie(e.kit, 0, 0, e.kit.backBuffer.width, e.kit.backBuffer.height, e.movie.playerMovie);
     return MovieFrame::Drawn;
@@ -136,6 +137,8 @@ MovieFrame composeFullScreenMovie(Engine& e) {
     if (playerShown(e)) return composePlayerMovie(e);
     if (e.movie.fullScreenMovieState == kMovieNone) return MovieFrame::None;
     if (!advanceFullScreenMovie(e)) return MovieFrame::FrameEnded;
+    // The volume follows the settings while the movie plays (the master volume's ramp, the configuration screen).
+    kit::kitSetMovieVolume(e.kit, e.movie.movieHandle, movieVolume(e));
     int32_t ox = e.screenMode.gameAreaOffsetX, oy = e.screenMode.gameAreaOffsetY;
     kit::kitDrawMovie(e.kit, ox, oy, ox + e.settings.screenWidth, oy + e.settings.screenHeight, e.movie.movieHandle);
     return MovieFrame::Drawn;

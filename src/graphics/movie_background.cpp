@@ -46,6 +46,7 @@ void setMovieBackground(Engine& e, const std::string& name) {
 void drawMovieBackground(Engine& e, int32_t ox, int32_t oy) {
     MovieState& m = e.movie;
     if (m.backgroundMovie < 0) return;
+    kit::kitSetMovieVolume(e.kit, m.backgroundMovie, movieVolume(e));
     if (m.backgroundLoop && !kit::kitMoviePlaying(e.kit, m.backgroundMovie)) {
         kit::kitSeekMovieToStart(e.kit, m.backgroundMovie);
         kit::kitPlayMovie(e.kit, m.backgroundMovie);
