@@ -176,8 +176,8 @@ TEST(MovieRun, AClickEndsTheMovieEarlyUnlessS28IsSet) {
         EXPECT_EQ(movieState(run), c.stateAfter) << c.script;
         EXPECT_EQ(variable(run, 1), c.v1After) << c.script;
         EXPECT_EQ(g.frameIn(39), (39 - kPlayFrame) * 16 / 40) << c.script;
-        if (c.v1After) EXPECT_EQ(g.frameIn(45), (40 - kPlayFrame) * 16 / 40) << "paused by the click";
-        else EXPECT_EQ(g.frameIn(45), (45 - kPlayFrame) * 16 / 40) << "plays on";
+        int shownAt45 = c.v1After ? (40 - kPlayFrame) * 16 / 40 : (45 - kPlayFrame) * 16 / 40;
+        EXPECT_EQ(g.frameIn(45), shownAt45) << c.script << ": paused by the click, or playing on";
     }
     MovieGame g("@ANIM QUIET\n");
     auto early = g.play(67, "40 click 100 100\n");
@@ -263,7 +263,9 @@ TEST(MovieRun, BadMovieEntriesEndAtOnceAndWriteNothingOutside) {
             return upper.find("ESCAPE") != std::string::npos || upper.find(".MPG") != std::string::npos;
         };
         for (const auto& f : fs::recursive_directory_iterator(g.dir.path))
-            if (!before.count(f.path().string())) EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
+            if (!before.count(f.path().string())) {
+                EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
+            }
         for (const auto& f : fs::directory_iterator(g.dir.path.parent_path()))
             EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
         EXPECT_TRUE(fs::is_empty(g.tmp)) << name << ": the private directory is gone";
