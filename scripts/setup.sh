@@ -7,8 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho zlib1g-dev libpng-dev libjpeg62-turbo-dev libzip-dev
   libvorbis-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng sox vorbis-tools
+  espeak-ng sox vorbis-tools ffmpeg
   xvfb xauth
 )
 

@@ -30,6 +30,8 @@ if(SELF_TEST)
     "#include FT_FREETYPE_H\n#include <freetype/ftoutln.h>" "#include <fontconfig/fontconfig.h>"
     "#include <png.h>" "#include <jpeglib.h>" "#include <zip.h>" "#include <zlib.h>" "#include <ogg/ogg.h>"
     "#include <vorbis/vorbisfile.h>" "#include <libavformat/avformat.h>" "#include <libswscale/swscale.h>"
+    "#include <libavcodec/avcodec.h>" "#include <libavutil/channel_layout.h>" "#include <libswresample/swresample.h>"
+    "extern \"C\" {\n#include \"libavformat/avformat.h\"\n}"
     "#include <iconv.h>" "auto t = std::chrono::system_clock::now()" "auto t = std::chrono::steady_clock::now()"
     "time_t t = time(nullptr)" "long t = ::time(0)" "clock_gettime(CLOCK_MONOTONIC, &ts)")
   set(tree ${CMAKE_CURRENT_BINARY_DIR}/platform-check-self-test)

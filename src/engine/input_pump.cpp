@@ -4,6 +4,7 @@
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/movies.h"
 #include "graphics/transitions.h"
 #include "screens/backlog.h"
 #include "screens/choices.h"
@@ -276,6 +277,7 @@ bool pressRouter(Engine& e, int32_t bits) {
         screens::panelClick(e);
         return true;
     }
+    if (graphics::playerMovieTakesPress(e)) return true;
     bool movieEndsOnClick = S[script::kMovieKeptOnClick] != 1;
     if (e.movie.fullScreenMovieState != graphics::kMovieNone && movieEndsOnClick) {
         e.movie.fullScreenMovieState = graphics::kMovieStopping;   // ends the movie early

@@ -49,6 +49,16 @@ std::string stateDumpJson(const Engine& e) {
     j["spriteSets"] = sprites;
     j["backgroundSets"] = backgrounds;
     j["pendingHandlers"] = e.pendingCalls;
+    const graphics::MovieState& movie = e.movie;
+    nlohmann::json extracted = nlohmann::json::array();
+    for (const std::string* path : {&e.archives.lastMediaTempFile, &e.archives.lastPatchTempFile})
+        if (!path->empty()) extracted.push_back(*path);
+    j["movies"] = {{"fullScreenState", movie.fullScreenMovieState},
+                   {"fullScreenOpen", movie.movieHandle >= 0},
+                   {"playerOpen", movie.playerMovie >= 0},
+                   {"background", kit::cp932ToUtf8(e.layers.movieName)},
+                   {"backgroundOpen", movie.backgroundMovie >= 0},
+                   {"temporaryFiles", extracted}};
     return j.dump();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
+#include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "graphics/transitions.h"
 #include "kit/render.h"
@@ -224,7 +225,7 @@ void setBackground(Engine& e, const std::string& rawName, int32_t transition) {
     if (b.image == b.solidImage) b.image = -1;
     b.solidImage = -1;
     screens::recordSeenPicture(e, name);
-    if (S[script::kBgMode] == kMovieBackground) notBuilt(e, "stopMovieBackground");
+    if (S[script::kBgMode] == kMovieBackground) setMovieBackground(e, std::string());
     if (S[script::kBgMode] == kZoomActive && setZoomedBackground(e, name, transition)) return;
     b.partCount = 0;
     if (isBackgroundColourName(name)) {

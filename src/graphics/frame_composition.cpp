@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
+#include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
@@ -97,7 +98,10 @@ void drawBackground(Frame& f) {
         drawZoomedBackground(f);
         return;
     }
-    if (mode == kMovieBackground) return;   // the movie background comes with the movie unit
+    if (mode == kMovieBackground) {
+        drawMovieBackground(e, f.ox, f.oy);   // over the game screen, without the shake
+        return;
+    }
     int32_t sx = e.composer.swingX + e.composer.jitterX, sy = e.composer.swingY + e.composer.jitterY;
     // A background that was made and then lost is an error; no background at all is not.
     if (b.drawable >= 0 && f.draw(sx, sy, b.drawable, false) != 0) report(e, kMsgDrawError + b.name);
@@ -239,8 +243,11 @@ void composeFrame(Engine& e) {
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
     Frame f{e, e.screenMode.gameAreaOffsetX, e.screenMode.gameAreaOffsetY};
     bool overlays = true;
-    // A full-screen movie (its own unit) and the emergency picture show nothing else.
-    if (e.movie.fullScreenMovieState == 0 && e.dispatch.overlay != engine::kOverlayEmergencyPicture) {
+    // A full-screen movie and the emergency picture show nothing else; a movie
+    // that is opening or starting ends the frame on the cleared screen.
+    MovieFrame movie = composeFullScreenMovie(e);
+    if (movie == MovieFrame::FrameEnded) return;
+    if (movie == MovieFrame::None && e.dispatch.overlay != engine::kOverlayEmergencyPicture) {
         switch (e.dispatch.gameMode) {
         case 3: case 4: case 5: case 9: drawModeScreen(e); break;
         case 7: drawModeScreen(e); overlays = false; break;

@@ -149,6 +149,11 @@ struct Composer {
 struct MovieState {
     int32_t fullScreenMovieState = kMovieNone;
     int32_t movieHandle = -1;           // the open full-screen movie
+    std::string movieName;              // the full-screen movie's name, opened when its count runs out
+    int32_t counter = 0;                // frames left in the full-screen movie's state
+    int32_t playerMovie = -1;           // ANIM in movie mode 1: the kit's player over the whole window
+    int32_t backgroundMovie = -1;       // the movie background (bgMode 4)
+    bool backgroundLoop = false;        // the movie background starts again at its end
 };
 
 struct TransitionState {

@@ -6,6 +6,7 @@
 #include "data/picture_loader.h"
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/movies.h"
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
@@ -250,7 +251,15 @@ void rebuildGraphics(Engine& e, int flag) {
     for (UsageSlot& slot : e.usageCaches.backgroundParts) slot = UsageSlot{};
     forgetLayerDrawables(e);
     reloadObjectPictures(e);
-    if (flag != 0) reapplyScene(e);
+    if (flag == 0) return;
+    // Re-applying the background stops a movie background; it opens again afterwards.
+    std::string movie = e.layers.movieName;
+    reapplyScene(e);
+    int32_t mode = e.dispatch.gameMode;
+    if (mode == engine::kModeScenario || mode == engine::kModeChoice) {
+        e.layers.movieName = movie;
+        reopenMovieBackground(e);
+    }
 }
 
 namespace {

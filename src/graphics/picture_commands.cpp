@@ -4,7 +4,9 @@
 
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/movies.h"
 #include "graphics/picture_cache.h"
+#include "graphics/transitions.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
 #include "script/g_bank.h"
@@ -101,6 +103,12 @@ void runPictureCommand(Engine& e, const script::Command& c) {
     case kOpObjSet: setObject(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
     case kOpObjDel: removeObject(e, value(c, 0)); break;
     case kOpObjMove: moveObject(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3), value(c, 4)); break;
+    case kOpAnim: playMovieCommand(e, text(c, 0)); break;
+    case kOpBgAnim:
+        e.movie.backgroundLoop = value(c, 2) != 0;
+        setMovieBackground(e, text(c, 0));
+        startTransition(e, value(c, 1));
+        break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);

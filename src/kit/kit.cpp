@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "kit/movie.h"
 #include "kit/sound.h"
 #include "kit/text_encoding.h"
 
@@ -116,6 +117,7 @@ bool kitStart(Kit& kit) {
 }
 
 void kitShutdown(Kit& kit) {
+    kitDeleteAllMovies(kit);
     kitCloseSoundOutput(kit);
     if (kit.started && kit.backend) kit.backend->close(kit);
     kit.started = false;
@@ -173,6 +175,7 @@ void kitPresent(Kit& kit) {
         int64_t wait = kitPresentWaitNs(kit.clock, realNowNs());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
     }
+    kitAdvanceMovies(kit);
     kitAdvanceSound(kit);
 }
 

@@ -23,6 +23,7 @@ enum class BackendKind { Sdl, Headless };
 
 struct Kit;
 struct Mixer;
+struct MovieSystem;
 struct SoundSystem;
 
 // The one interface with two implementations: how the kit meets the platform.
@@ -69,6 +70,7 @@ struct Kit {
     // Declared before the backend so it is destroyed after it: the backend
     // closes the audio device whose thread reads the mixer.
     std::shared_ptr<SoundSystem> sound;           // kit/sound.h
+    std::shared_ptr<MovieSystem> movies;          // kit/movie.h
     std::unique_ptr<Backend> backend;
     bool started = false;
     WindowSettings window;

@@ -617,6 +617,22 @@ int64_t kitStreamPosition(Kit& kit, int32_t stream) {
     return int64_t(consumed % e->ringFrames);
 }
 
+static void setStreamGain(Kit& kit, int32_t stream, float gain) {
+    int32_t slot;
+    StreamEntry* e = streamAt(kit, stream, slot);
+    if (!e || gain == e->gain) return;
+    e->gain = gain;
+    MixerCommand c;
+    c.op = MixerCommand::StreamVolume;
+    c.index = int16_t(slot);
+    c.gain = gain;
+    send(*kit.sound, c);
+}
+
+void kitSetStreamLinearVolume(Kit& kit, int32_t stream, int32_t volume) {
+    setStreamGain(kit, stream, volumeGain(volume));
+}
+
 void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb) {
     int32_t slot;
     StreamEntry* e = streamAt(kit, stream, slot);

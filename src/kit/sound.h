@@ -66,6 +66,8 @@ bool kitStreamPlaying(Kit& kit, int32_t stream);
 // The frame of the ring being played.
 int64_t kitStreamPosition(Kit& kit, int32_t stream);
 void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb);
+// A stream at a volume of 0-255, linear like sounds (a movie's sound).
+void kitSetStreamLinearVolume(Kit& kit, int32_t stream, int32_t volume);
 int32_t kitStreamVolume(Kit& kit, int32_t stream);
 void kitCloseStream(Kit& kit, int32_t stream);
 

@@ -7,6 +7,7 @@
 #include "data/definition_text.h"
 #include "engine/engine.h"
 #include "graphics/manga_symbols.h"
+#include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "screens/choices.h"
 #include "screens/gallery.h"
@@ -59,7 +60,7 @@ bool stepHeld(Engine& e) {
     const auto& S = e.banks.S;
     if (graphics::mangaHoldsScript(e)) return true;
     if (d.waitState != engine::kWaitNone && d.gameMode != engine::kModeRoll) return true;
-    if (e.movie.fullScreenMovieState != graphics::kMovieNone) return true;
+    if (graphics::fullScreenMovieShown(e)) return true;
     if (S[kRunDuringSpriteTransition] == 0 && d.transitionState != engine::kTransitionNone) return true;
     if (S[kRunDuringSpriteTransition] == 1 && d.transitionState < engine::kTransitionSprite) return true;
     return text::windowFading(e);

@@ -15,6 +15,7 @@
 ORBEのデモへようこそ。
 \
 @CALL SCENE1
+@CALL MOVIE
 :IDLE
 @VSYNC
 @GO IDLE

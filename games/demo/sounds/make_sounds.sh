@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the demo game's sounds from nothing: spoken lines with espeak-ng, an
 # effect, a wind ambience and a four-chord music track with sox, Ogg Vorbis
-# with oggenc, and the music as a streamed "WADY" track with orbe-tool.
+# with oggenc, the music as a streamed "WADY" track with orbe-tool, and the
+# numbered Ogg Vorbis tracks of ob_ogm.orb.
 # usage: make_sounds.sh ORBE_TOOL WORK_DIR GAME_DIR
 set -euo pipefail
 tool="$1"; work="$2"; game="$3"
@@ -37,6 +38,22 @@ for i in 0 1 2 3; do
 done
 sox "${parts[@]}" -c 2 music.wav
 "$tool" wady encode music.wav -o M01.wady --loop-start 88200
+
+# Numbered music through the kit, "ob_ogm\BGM%02d.OGG". While ob_ogm.orb is
+# there every numbered track comes from it, so track 1 (the chords) is here as
+# Ogg Vorbis too; track 2, a slow arpeggio over a low drone, is played by the movie scene.
+oggenc -Q -o BGM01.OGG music.wav
+notes=(A3 C4 E4 A4 G4 E4 C4 E4)
+parts=()
+for i in "${!notes[@]}"; do
+  sox -n -r 44100 -c 1 -b 16 "note$i.wav" synth 0.5 pluck "${notes[$i]}" gain -12 fade 0 0.5 0.3
+  parts+=("note$i.wav")
+done
+sox "${parts[@]}" arpeggio.wav
+sox -n -r 44100 -c 1 -b 16 drone.wav synth 4 sine A2 gain -24 fade 0.2 4 0.2
+sox -m arpeggio.wav drone.wav -c 2 bgm2.wav
+oggenc -Q -o BGM02.OGG bgm2.wav
+"$tool" pack kit "$game/ob_ogm.orb" BGM01.OGG BGM02.OGG
 
 "$tool" pack kit "$game/ob_cv.orb" cv/*.ogg
 "$tool" pack kit "$game/ob_se.orb" se/*.ogg
