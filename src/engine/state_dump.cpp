@@ -49,6 +49,7 @@ std::string stateDumpJson(const Engine& e) {
     j["spriteSets"] = sprites;
     j["backgroundSets"] = backgrounds;
     j["pendingHandlers"] = e.pendingCalls;
+    j["webAddresses"] = e.kit.opener.handed;
     return j.dump();
 }
 

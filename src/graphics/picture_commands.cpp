@@ -4,11 +4,13 @@
 
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/manga_symbols.h"
 #include "graphics/picture_cache.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "scenario/roll.h"
 
 namespace graphics {
 
@@ -26,7 +28,7 @@ void backgroundCommand(Engine& e, const script::Command& c) {
     int32_t transition = value(c, 0);
     std::string name = text(c, 1);
     if (e.dispatch.gameMode == engine::kModeRoll) {
-        notBuilt(e, "rollBackground");
+        scenario::rollBackground(e, name);
         return;
     }
     SceneLayers& l = e.layers;
@@ -101,12 +103,13 @@ void runPictureCommand(Engine& e, const script::Command& c) {
     case kOpObjSet: setObject(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
     case kOpObjDel: removeObject(e, value(c, 0)); break;
     case kOpObjMove: moveObject(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3), value(c, 4)); break;
+    case kOpManpu: startMangaSymbol(e, text(c, 0), value(c, 1), false); break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);
         break;
     default:
-        // Transitions, masks, shakes, scrolls, movies and manga symbols come with their own units.
+        // Transitions, masks, shakes, scrolls and movies come with their own units.
         notBuilt(e, c.name);
         break;
     }
