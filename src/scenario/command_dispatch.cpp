@@ -188,7 +188,8 @@ void runInterpreterCommand(Engine& e, const Command& c) {
     bool skipping = e.quickButtons.skipMode;
     switch (c.opcode) {
     case kOpSleep:
-        if ((!skipping && e.banks.G[kEffectsOff] == 0) || S[kEffectsForced] != 0) d.waitTimer = static_cast<uint16_t>(c.values[0]);
+        // The time is a signed word: a negative time waits for nothing.
+        if ((!skipping && e.banks.G[kEffectsOff] == 0) || S[kEffectsForced] != 0) d.waitTimer = std::max(c.values[0], 0);
         if (d.gameMode == engine::kModeRoll) rollSleep(e);
         break;
     case kOpUntil:
