@@ -50,6 +50,8 @@ struct Engine {
     screens::ConfigScreenState configScreen;
     screens::SystemSettingsState systemSettings;
     screens::ScreenModeState screenMode;
+    screens::ViewerState viewer;
+    screens::DictionaryState dictionary;
     struct WindowReport {
         int32_t width = 0, height = 0;
         std::string caption;   // UTF-8
@@ -61,3 +63,5 @@ struct Engine {
 
 // Records a call to a handler that is not built yet (kept for tests and --verbose).
 void notBuilt(Engine& engine, const char* handler);
+// The same for handlers called every frame: recorded once, so the list does not grow with the frames.
+void notBuiltOnce(Engine& engine, const char* handler);

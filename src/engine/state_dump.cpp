@@ -59,6 +59,7 @@ std::string stateDumpJson(const Engine& e) {
                    {"background", kit::cp932ToUtf8(e.layers.movieName)},
                    {"backgroundOpen", movie.backgroundMovie >= 0},
                    {"temporaryFiles", extracted}};
+    j["webAddresses"] = e.kit.opener.handed;
     return j.dump();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "graphics/layers.h"
+#include "graphics/manga_symbols.h"
 #include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "graphics/transitions.h"
@@ -11,6 +12,7 @@
 #include "script/compiled_script.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "scenario/roll.h"
 
 namespace graphics {
 
@@ -28,7 +30,7 @@ void backgroundCommand(Engine& e, const script::Command& c) {
     int32_t transition = value(c, 0);
     std::string name = text(c, 1);
     if (e.dispatch.gameMode == engine::kModeRoll) {
-        notBuilt(e, "rollBackground");
+        scenario::rollBackground(e, name);
         return;
     }
     SceneLayers& l = e.layers;
@@ -109,12 +111,13 @@ void runPictureCommand(Engine& e, const script::Command& c) {
         setMovieBackground(e, text(c, 0));
         startTransition(e, value(c, 1));
         break;
+    case kOpManpu: startMangaSymbol(e, text(c, 0), value(c, 1), false); break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);
         break;
     default:
-        // Transitions, masks, shakes, scrolls, movies and manga symbols come with their own units.
+        // Transitions, masks, shakes, scrolls and movies come with their own units.
         notBuilt(e, c.name);
         break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/desktop_open.h"
 #include "kit/files.h"
 #include "kit/image.h"
 #include "kit/input_script.h"
@@ -94,6 +95,7 @@ struct Kit {
     std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
     std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
     std::string startError;                       // why kitStart failed, in words (UTF-8)
+    DesktopOpener opener;                         // addresses handed to the desktop (WEB)
 };
 
 // Makes the kit with the chosen backend; the window opens with kitStart.

@@ -1,5 +1,7 @@
 #include "scenario/command_dispatch.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
@@ -27,7 +29,7 @@ enum class End : uint8_t {
     Ordinary,
     RunOn,
     Yield,
-    YieldUnlessNoTransition,   // BG, GRA, BGKEEP: o with transition 0
+    YieldUnlessNoTransition,   // BG, GRA, BGKEEP: o with transition 0 (outside the roll)
     RunOnWithoutTransition,    // FACE: r with transition 0, else o
     RunOnWithoutSecond,        // BGZOOM: r when p1 is 0, else o
     YieldUnlessSkipping,       // UNTIL, MFADE: o in skip mode
@@ -75,7 +77,7 @@ constexpr CommandRule kCommands[] = {
     {kOpExitGame, "EXITGAME", End::Yield, Owner::Screens},
     {kOpLoad, "LOAD", End::Yield, Owner::Screens},
     {kOpComputedJump, "CJMP", End::Yield, Owner::Choices},
-    {kOpSetName, "SETNAME", End::Yield, Owner::Window},
+    {kOpSetName, "SETNAME", End::Yield, Owner::Screens},
     {kOpConfig, "CONFIG", End::Yield, Owner::Screens},
     {kOpViewer, "VIEWER", End::Yield, Owner::Screens},
     {kOpOverlay, "OVR", End::Ordinary, Owner::Pictures},
@@ -149,8 +151,8 @@ void setSprites(Engine& e, const Command& c) {
         engine::rederiveLayoutValues(e);
         return;
     }
-    if (c.values.size() < 2) return;   // a record cut short
-    int32_t n = std::min<int32_t>(c.values[1], kSetSprMaxValues);
+    if (kind > kSetSprOpacity || c.values.size() < 2) return;   // no kind the compiler writes, or a record cut short
+    int32_t n = std::min<int32_t>({c.values[1], kSetSprMaxValues, int32_t(c.values.size()) - 2});
     for (int32_t i = 0; i < n; ++i) {
         int32_t value = c.values[2 + i];
         if (value == kKeepValue) continue;
@@ -186,8 +188,9 @@ void runInterpreterCommand(Engine& e, const Command& c) {
     bool skipping = e.quickButtons.skipMode;
     switch (c.opcode) {
     case kOpSleep:
-        if ((!skipping && e.banks.G[kEffectsOff] == 0) || S[kEffectsForced] != 0) d.waitTimer = static_cast<uint16_t>(c.values[0]);
-        if (d.gameMode == engine::kModeRoll) rollText(e, std::string());
+        // The time is a signed word: a negative time waits for nothing.
+        if ((!skipping && e.banks.G[kEffectsOff] == 0) || S[kEffectsForced] != 0) d.waitTimer = std::max(c.values[0], 0);
+        if (d.gameMode == engine::kModeRoll) rollSleep(e);
         break;
     case kOpUntil:
         if (skipping) break;
@@ -225,10 +228,10 @@ void runInterpreterCommand(Engine& e, const Command& c) {
         // An empty field (0xFFFF) reads as 0 without an error.
         auto plain = [&](int32_t code) { return code == kNoVariable ? 0 : readOperand(e.banks, code, sink); };
         int32_t k = plain(c.values[1]);
-        for (int32_t m = 1; m < n; ++m) {
-            int32_t index = kObjectFirst + kObjectFields * k + m;
-            if (index >= 0 && index < kSCount) S[index] = plain(c.values[1 + m]);
-        }
+        // Only the object table: a number past it would write other engine state.
+        if (k < 0 || k >= kObjectCount) break;
+        for (int32_t m = 1; m < n && m < kObjectFields && 1 + m < int32_t(c.values.size()); ++m)
+            S[kObjectFirst + kObjectFields * k + m] = plain(c.values[1 + m]);
         break;
     }
     case kOpSetSpr: setSprites(e, c); break;
@@ -255,7 +258,7 @@ bool yieldsFor(Engine& e, const CommandRule& rule, const Command& c, bool& runOn
     case End::Ordinary: return false;
     case End::RunOn: runOn = true; return false;
     case End::Yield: return true;
-    case End::YieldUnlessNoTransition: return c.values[0] != 0;
+    case End::YieldUnlessNoTransition: return c.values[0] != 0 || e.dispatch.gameMode == engine::kModeRoll;
     case End::RunOnWithoutTransition: runOn = c.values[0] == 0; return false;
     case End::RunOnWithoutSecond: runOn = c.values.size() > 1 && c.values[1] == 0; return false;
     case End::YieldUnlessSkipping: return !e.quickButtons.skipMode;

@@ -267,7 +267,7 @@ int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
         screens::endReplay(e);
         return endFrame(e, slot);
     }
-    notBuilt(e, "clearSaveThumbnailName");
+    st.saveThumbnailName.clear();
     if (st.callDepth == 0) {
         reportScriptError(e, kErrorKindScript, kMsgCannotReturn);
         halt(e);

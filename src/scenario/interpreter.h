@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scenario/roll.h"
 #include "script/error_sink.h"
 #include "script/expression_evaluator.h"
 #include "script/script_slots.h"
@@ -59,6 +60,8 @@ struct InterpreterState {
     int32_t debugMode = 0;          // DBG_MODE
     std::array<int32_t, kWatchEntries> watch{};   // WATCH entries: variable code + 1
     bool watchShown = false;
+    std::string saveThumbnailName;  // SAVE_THMB: the picture for the next save's thumbnail
+    RollState roll;
 };
 
 // Runs one record of the slot (slot 1 while a CALL2 sub-script runs).

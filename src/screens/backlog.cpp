@@ -21,7 +21,7 @@ void backlogRelease(Engine& engine) {
 }
 
 void backlogHover(Engine& engine) {
-    notBuilt(engine, "backlogHover");
+    notBuiltOnce(engine, "backlogHover");
 }
 
 void backlogWheel(Engine& engine) {

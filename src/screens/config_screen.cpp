@@ -1,16 +1,21 @@
 #include "screens/config_screen.h"
 
+#include "engine/dispatcher.h"
 #include "engine/engine.h"
 
 namespace screens {
 
+// Until its controls are built the screen is an empty overlay that a right
+// click closes (dropping nothing, as nothing can change yet).
 void openConfigScreen(Engine& engine, bool fromMenu) {
     (void)fromMenu;
+    engine.dispatch.overlay = engine::kOverlayConfig;
     notBuilt(engine, "openConfigScreen");
 }
 
 void configScreenClick(Engine& engine) {
-    notBuilt(engine, "configScreenClick");
+    if (engine.dispatch.buttonBits & engine::kRightButton) closeConfigScreen(engine, true);
+    else notBuilt(engine, "configScreenClick");
 }
 
 void configScreenRelease(Engine& engine) {
@@ -18,15 +23,14 @@ void configScreenRelease(Engine& engine) {
 }
 
 void configScreenHover(Engine& engine) {
-    notBuilt(engine, "configScreenHover");
+    notBuiltOnce(engine, "configScreenHover");
 }
 
-void configScreenFrame(Engine& engine) {
-    notBuilt(engine, "configScreenFrame");
-}
+void configScreenFrame(Engine& engine) { notBuiltOnce(engine, "configScreenFrame"); }
 
 void closeConfigScreen(Engine& engine, bool cancel) {
     (void)cancel;
+    engine.dispatch.overlay = engine::kOverlayNone;
     notBuilt(engine, "closeConfigScreen");
 }
 

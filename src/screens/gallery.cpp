@@ -1,11 +1,20 @@
 #include "screens/gallery.h"
 
+#include "data/archive_set.h"
+#include "engine/dispatcher.h"
 #include "engine/engine.h"
 
 namespace screens {
 
+namespace {
+
+const char kViewDefinitions[] = "_VIEW";
+
+}  // namespace
+
 void viewerClick(Engine& engine) {
-    notBuilt(engine, "viewerClick");
+    if (engine.dispatch.buttonBits & engine::kRightButton) closeViewer(engine);
+    else notBuilt(engine, "viewerClick");
 }
 
 void viewerRelease(Engine& engine) {
@@ -13,20 +22,31 @@ void viewerRelease(Engine& engine) {
 }
 
 void viewerHover(Engine& engine) {
-    notBuilt(engine, "viewerHover");
+    notBuiltOnce(engine, "viewerHover");
 }
 
 void viewerWheel(Engine& engine) {
     notBuilt(engine, "viewerWheel");
 }
 
-void viewerFrame(Engine& engine) {
-    notBuilt(engine, "viewerFrame");
-}
+void viewerFrame(Engine& engine) { notBuiltOnce(engine, "viewerFrame"); }
 
 void closeViewer(Engine& engine) {
+    engine.dispatch.gameMode = engine::kModeScenario;
     notBuilt(engine, "closeViewer");
 }
+
+// Until the viewer screens are built an open viewer is an empty screen that a
+// right click closes; as in the full screen, nothing opens without "_view".
+void openViewer(Engine& engine, int32_t number) {
+    data::ScriptEntry entry;
+    if (!data::findScriptEntry(engine.archives, kViewDefinitions, entry)) return;
+    if (number != 0) engine.viewer.lastViewerNumber = number;
+    engine.dispatch.gameMode = engine::kModeViewer;
+    notBuilt(engine, "openViewer");
+}
+
+void openEveryGalleryEntry(Engine& engine) { notBuilt(engine, "openEveryGalleryEntry"); }
 
 void recordSeenPicture(Engine& engine, const std::string& name) {
     (void)name;
@@ -36,7 +56,5 @@ void recordSeenPicture(Engine& engine, const std::string& name) {
 void endReplay(Engine& engine) {
     notBuilt(engine, "endReplay");
 }
-
-void runScreenCommand(Engine& engine, const script::Command& command) { notBuilt(engine, command.name); }
 
 }  // namespace screens

@@ -8,4 +8,6 @@ void writeSystemData(Engine& engine) {
     notBuilt(engine, "writeSystemData");
 }
 
+void anySaveExists(Engine& engine) { notBuilt(engine, "anySaveExists"); }
+
 }  // namespace screens

@@ -10,5 +10,7 @@ namespace screens {
 
 // Writes the shared save data (read marks, seen marks, E, G).
 void writeSystemData(Engine& engine);
+// S24 = 1 when none of the save slots exists (a new game asks).
+void anySaveExists(Engine& engine);
 
 }  // namespace screens

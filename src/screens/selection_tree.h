@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Engine;
 
 namespace screens {
 
+// SELTREE: empty opens the tree, "CONTINUE" goes back to where it was left,
+// "FULL" marks every node passed without opening.
+void openSelectionTree(Engine& engine, const std::string& parameter);
 void selectionTreeClick(Engine& engine);
 void selectionTreeRelease(Engine& engine);
 void selectionTreeHover(Engine& engine);

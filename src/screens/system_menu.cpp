@@ -11,7 +11,7 @@ bool systemMenuPress(Engine& engine, int32_t bits) {
 }
 
 void systemMenuHover(Engine& engine) {
-    notBuilt(engine, "systemMenuHover");
+    notBuiltOnce(engine, "systemMenuHover");
 }
 
 void closeSystemMenuStrip(Engine& engine) {
@@ -23,7 +23,7 @@ void panelClick(Engine& engine) {
 }
 
 void panelHover(Engine& engine) {
-    notBuilt(engine, "panelHover");
+    notBuiltOnce(engine, "panelHover");
 }
 
 void openConfirmPanel(Engine& engine, int32_t kind) {

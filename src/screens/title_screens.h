@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Engine;
 
 namespace screens {
 
+// MAP: the status screen (empty name) or the map screen.
+void openTitleScreen(Engine& engine, const std::string& name);
 void titleScreenClick(Engine& engine);
 void titleScreenRelease(Engine& engine);
 void titleScreenHover(Engine& engine);

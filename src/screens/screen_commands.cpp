@@ -1,0 +1,105 @@
+// The scenario commands that reach the screens: new game, saves, galleries,
+// title-specific screens, the selection tree, player names and WEB. Screens
+// that are not built yet get the smallest real behaviour the command needs
+// (an empty screen that a right click closes) and keep recording themselves.
+#include "engine/engine.h"
+#include "engine/startup.h"
+#include "kit/desktop_open.h"
+#include "scenario/interpreter.h"
+#include "screens/config_screen.h"
+#include "screens/dictionary.h"
+#include "screens/gallery.h"
+#include "screens/player_names.h"
+#include "screens/save_data.h"
+#include "screens/save_screens.h"
+#include "screens/screen_mode.h"
+#include "screens/selection_tree.h"
+#include "screens/title_screens.h"
+#include "script/compiled_script.h"
+#include "script/error_sink.h"
+#include "script/s_bank.h"
+#include "script/script_messages.h"
+
+namespace screens {
+
+namespace {
+
+constexpr int32_t kSaveSlots = 200;   // save001 .. save200
+
+const char kMsgMissing[] = " \x82\xaa\x82\xc8\x82\xa2";   // " がない"
+
+int32_t valueAt(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
+std::string textAt(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
+
+// An operand outside what the command can name: reported, and nothing happens.
+void reportBadOperand(Engine& e, const script::Command& c) {
+    scenario::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
+}
+
+void newGame(Engine& e) {
+    engine::resetGameState(e);
+    anySaveExists(e);
+}
+
+void load(Engine& e, const script::Command& c) {
+    int32_t slot = valueAt(c, 0);
+    if (slot == 0) {
+        openLoadScreen(e, false);
+        return;
+    }
+    if (slot > kSaveSlots) {   // a negative slot reaches here as its low byte
+        reportBadOperand(e, c);
+        return;
+    }
+    notBuilt(e, c.name);   // loading a slot comes with the save files
+}
+
+// WEB: only web pages and mail addresses, handed to the desktop's opener as
+// one argument; full screen gives way to the window first so the page is seen.
+void openWebAddress(Engine& e, const script::Command& c) {
+    if (e.settings.screenMode == kScreenFull) switchScreenMode(e, kScreenWindow);
+    std::string address = textAt(c, 0);
+    if (address.empty()) return;
+    switch (kit::kitOpenAddress(e.kit, address)) {
+    case kit::OpenResult::Opened: break;
+    case kit::OpenResult::Refused:
+        scenario::reportScriptError(e, script::kErrorKindScript, "WEB: " + address + " " + script::kMsgBadParameter);
+        break;
+    case kit::OpenResult::Failed:
+        scenario::reportScriptError(e, script::kErrorKindScript, "WEB: " + e.kit.opener.program + kMsgMissing);
+        break;
+    }
+}
+
+}  // namespace
+
+void runScreenCommand(Engine& e, const script::Command& c) {
+    using namespace script;
+    switch (c.opcode) {
+    case kOpGameInit: newGame(e); break;
+    case kOpSaveThumb: e.interp.saveThumbnailName = textAt(c, 0); break;
+    case kOpLoad: load(e, c); break;
+    case kOpConfig: openConfigScreen(e, false); break;
+    case kOpViewer: openViewer(e, valueAt(c, 0)); break;
+    case kOpExitKaiso:
+        if (e.banks.S[kGameState] == kGameStateReplay) endReplay(e);
+        break;
+    case kOpGraEntry: recordSeenPicture(e, textAt(c, 0)); break;
+    case kOpFullOpen:
+        openEveryGalleryEntry(e);
+        writeSystemData(e);
+        break;
+    case kOpMap: openTitleScreen(e, textAt(c, 0)); break;
+    case kOpDict:
+        if (!dictionaryEntry(e, valueAt(c, 0))) reportBadOperand(e, c);
+        break;
+    case kOpSelTree: openSelectionTree(e, textAt(c, 0)); break;
+    case kOpWeb: openWebAddress(e, c); break;
+    case kOpSetName:
+        if (!askPlayerName(e, textAt(c, 0), valueAt(c, 1))) reportBadOperand(e, c);
+        break;
+    default: notBuilt(e, c.name); break;   // GAMECLR, EXITGAME, SEENFLAG come with the save files
+    }
+}
+
+}  // namespace screens
