@@ -11,6 +11,7 @@
 #include "kit/render.h"
 #include "scenario/interpreter.h"
 #include "script/s_bank.h"
+#include "text/message_window.h"
 
 namespace graphics {
 
@@ -186,7 +187,7 @@ void drawSprites(Frame& f) {
 
 // ---- Screens drawn over the scene by their own units. They are empty until
 // those units exist; the composer calls them in their places.
-void drawMessageWindowBlock(Engine&) {}
+void drawMessageWindowBlock(Engine& e) { text::drawWindowBlock(e); }
 void drawChoices(Engine&) {}
 void drawModeScreen(Engine&) {}
 void drawOverlayScreen(Engine&) {}
