@@ -59,6 +59,8 @@ std::string stateDumpJson(const Engine& e) {
                           {"namePlate", w.namePlate},
                           {"face", kit::cp932ToUtf8(w.faceName)},
                           {"faceShown", w.faceShown},
+                          {"faceX", w.faceX[0]},
+                          {"faceY", w.faceY[0]},
                           {"pagesRecorded", w.pagesRecorded},
                           {"lastPage", {{"text", kit::cp932ToUtf8(w.lastPage.text)},
                                         {"voices", kit::cp932ToUtf8(w.lastPage.voices)},

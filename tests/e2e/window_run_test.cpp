@@ -82,6 +82,25 @@ TEST(WindowRun, AClickWhileTypingFinishesThePageAndTheNextClickTurnsIt) {
     EXPECT_EQ(V(turned, 1), 1);
 }
 
+TEST(WindowRun, TheFaceStandsByItsAnchorsAndNarrowsTheText) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    harness::GameSources sources = windowGame("@FACE FACE1,0\n!V1=S190\n@FACE NOFACE,0\n!V2=S190\n@FACE FACE1,0\n");
+    sources.config += "face_anchor_x = 1\nface_base_x = 100\nface_base_y = -10\nface_narrows_text = 1\n";
+    sources.pictures["FACE1"] = kit::makeImage(40, 50);
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    harness::GameRun r = harness::runGame(game, 5);
+    ASSERT_TRUE(r.state.is_object()) << r.output;
+    EXPECT_EQ(V(r, 1), (700 - 40) / 20 - 1);   // the face takes its width from the text
+    EXPECT_EQ(V(r, 2), 700 / 20 - 1);          // a missing face hides it and gives the room back
+    EXPECT_EQ(window(r)["faceShown"], true);
+    EXPECT_EQ(window(r)["faceX"], 100 - 40 / 2);            // centred on the base
+    EXPECT_EQ(window(r)["faceY"], 440 + 150 - 10 - 50);      // its bottom 10 pixels above the window's
+    auto errors = harness::errorTexts(r);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](const std::string& t) { return t.find("GRA:NOFACE がない") != std::string::npos; }));
+}
+
 TEST(WindowRun, BrokenTextAndTagsNeitherCrashNorStopTheScenario) {
     testing_support::TempDir dir;
     // Unclosed, empty and unknown tags, arguments out of range, and a page far

@@ -215,6 +215,41 @@ TEST_F(MessageWindow, NamePlateLastsUntilTheNextTextAfterANewPage) {
     EXPECT_EQ(w().namePlate, text::kNamePlateNone);
     text::showNamePlate(e(), "", 0xFFFFFF);
     EXPECT_EQ(w().namePlate, text::kNamePlateNone);
+    e().settings.windowPositions[4] = 100;   // a name image to draw into
+    e().settings.windowPositions[5] = 30;
+    e().settings.centredNames = 1;
+    text::showNamePlate(e(), sjis("名") + "\x82", 0xFFFFFF);   // half a character at the end
+    EXPECT_EQ(w().speaker, sjis("名") + "\x82");
+    drawFrames(1);
+}
+
+TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
+    // Three frames of 4 pixels side by side, coloured 1, 2 and 3.
+    kit::Image icon = kit::makeImage(12, 4);
+    for (int32_t x = 0; x < 12; ++x)
+        for (int32_t y = 0; y < 4; ++y) icon.row(y)[x] = 0xFF000000u | uint32_t(x / 4 + 1);
+    text::WindowPicture& p = w().clickIcon;
+    p.image = kit::adoptImage(e().kit.images, std::move(icon));
+    p.drawable = kit::kitMakeDrawable(e().kit, p.image);
+    p.width = 12;
+    p.height = 4;
+    e().settings.clickIconFrames = 3;
+    e().settings.clickIconDelay = 1;
+    e().settings.clickIconPingPong = 1;
+    e().settings.clickIconX = 10;
+    e().settings.clickIconY = 20;
+    e().dispatch.waitState = engine::kWaitPageClick;
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < 8; ++i) {
+        kit::kitClearBackBuffer(e().kit, 0xFF000000);
+        drawFrames(1);
+        shown.push_back(e().kit.backBuffer.row(21)[11] & 0xFF);
+    }
+    EXPECT_EQ(shown, (std::vector<uint32_t>{2, 3, 2, 1, 2, 3, 2, 1}));
+    e().quickButtons.skipMode = true;   // no icon while skipping
+    kit::kitClearBackBuffer(e().kit, 0xFF000000);
+    drawFrames(1);
+    EXPECT_EQ(e().kit.backBuffer.row(21)[11] & 0xFF, 0u);
 }
 
 TEST_F(MessageWindow, NamePlaceholdersTakeThePlayerNames) {
