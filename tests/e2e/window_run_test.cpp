@@ -82,6 +82,20 @@ TEST(WindowRun, AClickWhileTypingFinishesThePageAndTheNextClickTurnsIt) {
     EXPECT_EQ(V(turned, 1), 1);
 }
 
+TEST(WindowRun, AutoModeTurnsThePageAfterItsCountdown) {
+    testing_support::TempDir dir;
+    // The A key at a page's click wait: G69 127 gives the factor 9, and the
+    // countdown of 10 characters (10 / 15 + 5) x 10 = 50 frames runs once the typing ends.
+    const std::string scenario = "一二三四五\n!V1=1\n";
+    harness::GameRun waiting = run(dir.path.string(), scenario, 40, "2 key a\n");
+    ASSERT_TRUE(waiting.state.is_object()) << waiting.output;
+    EXPECT_NE(waiting.state["autoMode"], 0);
+    EXPECT_EQ(V(waiting, 1), 0);
+    harness::GameRun turned = harness::runGame(dir.path.string(), 80, "2 key a\n");
+    EXPECT_EQ(V(turned, 1), 1);
+    EXPECT_EQ(window(turned)["pagesRecorded"], 1);
+}
+
 TEST(WindowRun, TheFaceStandsByItsAnchorsAndNarrowsTheText) {
     testing_support::TempDir dir;
     std::string game = dir.path.string();
