@@ -119,8 +119,10 @@ void layOutRuby(Engine& e, const std::string& ruby) {
     auto& S = banks(e);
     GlyphAtlas& atlas = e.glyphAtlas;
     int32_t column = w.column == 0 ? indentColumn(e) : w.column;
-    int32_t baseX = column * S[script::kCharacterPitch] / 2 + w.faceWidth;
-    int32_t y = w.row * S[script::kLinePitch] - e.settings.rubyRaise + kTopMargin;
+    // The layout values are script variables: compute in 64 bits and keep far off screen.
+    auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 4, INT32_MAX / 4)); };
+    int32_t baseX = fit(int64_t(column) * S[script::kCharacterPitch] / 2 + w.faceWidth);
+    int32_t y = fit(int64_t(w.row) * S[script::kLinePitch] - e.settings.rubyRaise + kTopMargin);
     for (size_t i = 0; i < ruby.size(); ++i) {
         size_t at = i;
         uint32_t code = uint8_t(ruby[i]);
@@ -136,7 +138,7 @@ void layOutRuby(Engine& e, const std::string& ruby) {
         g->counter = w.revealBase;
         g->step = kRubyStep;
         g->colour = uint32_t(S[script::kTextColour]) & 0xFFFFFF;
-        g->x = baseX + int32_t(at) * kRubyByteAdvance;
+        g->x = baseX + int32_t(std::min<size_t>(at, 1 << 20)) * kRubyByteAdvance;
         g->y = y;
         g->width = atlas.scratchWidth;
         g->height = atlas.scratchHeight;

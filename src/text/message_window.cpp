@@ -27,7 +27,9 @@ enum Positions { kPlateX = 2, kPlateY = 3, kNameWidth = 4, kNameHeight = 5, kNam
 
 constexpr int32_t kDerivedLineMargin = 10;   // text height lost to the margins when lines are derived
 
-int32_t perLineFor(int32_t width, int32_t pitch) { return pitch > 0 ? width / pitch - 1 : 0; }
+int32_t perLineFor(int64_t width, int64_t pitch) {
+    return pitch > 0 ? int32_t(std::clamp<int64_t>(width / pitch - 1, INT32_MIN, INT32_MAX)) : 0;
+}
 
 // Characters per line and lines derived from the text area, as the derived-counts switch asks.
 template <typename G>
@@ -58,7 +60,7 @@ void narrowText(Engine& e) {
     auto& S = e.banks.S;
     if (!e.settings.faceNarrowsText) return;
     S[script::kCharactersPerLine] =
-        perLineFor(S[script::kTextAreaWidth] - e.messageWindow.faceWidth, S[script::kCharacterPitch]);
+        perLineFor(int64_t(S[script::kTextAreaWidth]) - e.messageWindow.faceWidth, S[script::kCharacterPitch]);
 }
 
 void deleteFacePictures(Engine& e) {
