@@ -321,7 +321,8 @@ void composeIntoImage(Engine& e) {
                                    e.usageCaches.parts[p.parts[i - 1]].image);
         }
     }
-    // The message window and the choices add their pictures here once they exist.
+    text::composeWindowIntoImage(e, out);
+    // The choices add their pictures here once they exist.
     objects(2);
 }
 

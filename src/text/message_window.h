@@ -48,6 +48,8 @@ int32_t autoTime(Engine& engine, int32_t length);
 
 // Draws the window, the text, the face, the name plate and the buttons (the composer's step).
 void drawWindowBlock(Engine& engine);
+// Adds the window picture, the name plate and the face to a composed scene image (save thumbnails).
+void composeWindowIntoImage(Engine& engine, int32_t image);
 // Makes every drawable of the window again from its master (after the kit lost them).
 void remakeWindowDrawables(Engine& engine);
 

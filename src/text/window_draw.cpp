@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/engine.h"
+#include "graphics/image_helpers.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -148,6 +149,29 @@ void drawClickIcon(Engine& e, int64_t wx, int64_t wy) {
 }
 
 }  // namespace
+
+void composeWindowIntoImage(Engine& e, int32_t out) {
+    MessageWindowState& w = e.messageWindow;
+    const auto& S = e.banks.S;
+    kit::ImageTable& images = e.kit.images;
+    if (S[script::kWindowShown] != 1) return;
+    const int64_t wx = S[script::kWindowX], wy = S[script::kWindowY];
+    const auto& p = e.settings.windowPositions;
+    if (S[script::kWindowMode] != kWindowFullScreenText)
+        graphics::alphaComposite(images, out, fit(wx), fit(wy), w.window.image);
+    if (w.namePlate != kNamePlateNone) {
+        int64_t px = wx, py = wy;
+        if (!e.settings.nameInsideText) {
+            px += S[script::kNamePlateX];
+            py += S[script::kNamePlateY];
+            graphics::alphaComposite(images, out, fit(px), fit(py), w.namePlateFrame.image);
+        }
+        graphics::alphaComposite(images, out, fit(px + p[6]), fit(py + p[7]), w.nameImage.image);
+    }
+    if (w.faceShown)
+        for (int32_t i = 0; i < kFacePictures; ++i)
+            graphics::alphaComposite(images, out, w.faceX[i], w.faceY[i], w.face[i].image);
+}
 
 void drawWindowBlock(Engine& e) {
     MessageWindowState& w = e.messageWindow;

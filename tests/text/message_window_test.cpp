@@ -1,6 +1,7 @@
 // The message window on a fresh headless engine: line breaking, tags, the
 // reveal, pages and their backlog record, the window fade, name plate and auto mode.
 #include "engine/engine_fixture.h"
+#include "graphics/frame_composition.h"
 #include "kit/text_encoding.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -221,6 +222,29 @@ TEST_F(MessageWindow, NamePlateLastsUntilTheNextTextAfterANewPage) {
     text::showNamePlate(e(), sjis("名") + "\x82", 0xFFFFFF);   // half a character at the end
     EXPECT_EQ(w().speaker, sjis("名") + "\x82");
     drawFrames(1);
+}
+
+TEST_F(MessageWindow, SaveThumbnailsShowTheWindowAndTheFace) {
+    auto solid = [&](text::WindowPicture& p, int32_t w, int32_t h, uint32_t colour) {
+        p.image = kit::createImage(e().kit.images, w, h, true);
+        kit::fillImage(e().kit.images, p.image, colour);
+        p.width = w;
+        p.height = h;
+    };
+    solid(w().window, 50, 20, 0xFFFF0000);
+    solid(w().face[0], 10, 10, 0xFF0000FF);
+    w().faceShown = true;
+    w().faceX[0] = w().faceY[0] = 10;
+    e().banks.S[script::kWindowX] = 100;
+    e().banks.S[script::kWindowY] = 400;
+    auto composed = [&](int32_t x, int32_t y) {
+        graphics::composeIntoImage(e());
+        return kit::getPixel(e().kit.images, e().composer.composedImage, x, y);
+    };
+    EXPECT_GE(kit::pixelRed(composed(110, 405)), 250);
+    EXPECT_GE(kit::pixelBlue(composed(15, 15)), 250);
+    e().banks.S[script::kWindowShown] = 0;   // a hidden window is not in the picture
+    EXPECT_EQ(kit::pixelRed(composed(110, 405)), 0);
 }
 
 TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
