@@ -234,6 +234,11 @@ void showNamePlate(Engine& e, const std::string& name, uint32_t colour) {
     plate.drawable = kit::kitMakeDrawable(e.kit, plate.image);
 }
 
+void clearSpeakerName(Engine& e) {
+    e.messageWindow.namePlate = kNamePlateNone;
+    e.messageWindow.speaker.clear();
+}
+
 void setFace(Engine& e, const std::string& name, int32_t transition) {
     MessageWindowState& w = e.messageWindow;
     std::string n = data::upperCase(name);

@@ -39,6 +39,8 @@ void setWindowMode(Engine& engine, int32_t mode);
 void resetWindowLayout(Engine& engine);
 // Shows the speaker's name on the plate; an empty name takes the plate away.
 void showNamePlate(Engine& engine, const std::string& name, uint32_t colour);
+// Takes the name plate away and forgets the speaker (a scene change).
+void clearSpeakerName(Engine& engine);
 // The face picture (a "#" composite of the sprite sets or a plain picture); empty hides it.
 void setFace(Engine& engine, const std::string& name, int32_t transition);
 // Removes the face picture.
