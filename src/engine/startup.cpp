@@ -20,6 +20,8 @@
 #include "script/g_bank.h"
 #include "script/s_bank.h"
 #include "text/font_setup.h"
+#include "text/message_window.h"
+#include "text/quick_buttons.h"
 
 namespace engine {
 
@@ -101,7 +103,10 @@ void resetGameState(Engine& e) {
     b.S[script::kNamesEdited] = e.settings.namesEdited ? 1 : 0;
     notBuilt(e, "copyPerGameDefaults");
     bool black = (e.settings.colours[0] & 0xFFFFFF) == 0;
-    for (int i = 0; i < kColours; ++i) e.messageWindow.colours[i] = black ? kDefaultColours[i] : e.settings.colours[i];
+    for (int i = 0; i < kColours; ++i) {
+        e.messageWindow.colours[i] = black ? kDefaultColours[i] : e.settings.colours[i];
+        b.S[script::kTextColour + i] = int32_t(e.messageWindow.colours[i]);   // S30-S37: the working copies
+    }
     b.S[script::kResetMarker] = 0;
     rederiveLayoutValues(e);
     b.S[script::kRefreshRate] = kit::kitRefreshRate(e.kit);
@@ -111,6 +116,8 @@ void resetGameState(Engine& e) {
     for (int i = 0; i < script::kLayoutGroupValueCount; ++i)
         script::writeVariable(b, e.settings.layoutGroupVariable[i], b.G[script::kLayoutGroupValueFirst + i], sink);
     rederiveTextSpeed(e);
+    // The window's layout lives in the S bank just cleared: set it up again.
+    text::resetWindowLayout(e);
     notBuilt(e, "resetBacklog");
 }
 
@@ -164,7 +171,7 @@ bool runStartup(Engine& e) {
     }
     log(e, kLogFont1);
     log(e, kLogWindowParts);
-    notBuilt(e, "loadWindowParts");
+    text::loadWindowParts(e);
     text::chooseFonts(e);
     log(e, kLogFont2);
     text::prepareGlyphCache(e);

@@ -60,6 +60,22 @@ std::string stateDumpJson(const Engine& e) {
                    {"backgroundOpen", movie.backgroundMovie >= 0},
                    {"temporaryFiles", extracted}};
     j["webAddresses"] = e.kit.opener.handed;
+    const text::MessageWindowState& w = e.messageWindow;
+    nlohmann::json lines = nlohmann::json::array();
+    for (const std::string& line : w.lines) lines.push_back(kit::cp932ToUtf8(line));
+    j["messageWindow"] = {{"textTyping", w.textTyping},
+                          {"lines", lines},
+                          {"glyphs", w.glyphCount},
+                          {"speaker", kit::cp932ToUtf8(w.speaker)},
+                          {"namePlate", w.namePlate},
+                          {"face", kit::cp932ToUtf8(w.faceName)},
+                          {"faceShown", w.faceShown},
+                          {"faceX", w.faceX[0]},
+                          {"faceY", w.faceY[0]},
+                          {"pagesRecorded", w.pagesRecorded},
+                          {"lastPage", {{"text", kit::cp932ToUtf8(w.lastPage.text)},
+                                        {"voices", kit::cp932ToUtf8(w.lastPage.voices)},
+                                        {"speakerVoices", kit::cp932ToUtf8(w.lastPage.speakerVoices)}}}};
     return j.dump();
 }
 

@@ -12,6 +12,7 @@
 #include "kit/render.h"
 #include "scenario/interpreter.h"
 #include "script/s_bank.h"
+#include "text/message_window.h"
 
 namespace graphics {
 
@@ -190,7 +191,7 @@ void drawSprites(Frame& f) {
 
 // ---- Screens drawn over the scene by their own units. They are empty until
 // those units exist; the composer calls them in their places.
-void drawMessageWindowBlock(Engine&) {}
+void drawMessageWindowBlock(Engine& e) { text::drawWindowBlock(e); }
 void drawChoices(Engine&) {}
 void drawModeScreen(Engine&) {}
 void drawOverlayScreen(Engine&) {}
@@ -327,7 +328,8 @@ void composeIntoImage(Engine& e) {
                                    e.usageCaches.parts[p.parts[i - 1]].image);
         }
     }
-    // The message window and the choices add their pictures here once they exist.
+    text::composeWindowIntoImage(e, out);
+    // The choices add their pictures here once they exist.
     objects(2);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/definition_text.h"
+#include "text/message_window.h"
 #include "data/picture_loader.h"
 #include "engine/engine.h"
 #include "graphics/layers.h"
@@ -251,6 +252,7 @@ void rebuildGraphics(Engine& e, int flag) {
     for (UsageSlot& slot : e.usageCaches.backgroundParts) slot = UsageSlot{};
     forgetLayerDrawables(e);
     reloadObjectPictures(e);
+    text::remakeWindowDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

@@ -13,6 +13,7 @@
 #include "script/g_bank.h"
 #include "script/s_bank.h"
 #include "scenario/roll.h"
+#include "text/message_window.h"
 
 namespace graphics {
 
@@ -24,7 +25,7 @@ int32_t value(const script::Command& c, size_t i) { return i < c.values.size() ?
 std::string text(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
 
 // The name plate and speaker of the message window are cleared by a scene change.
-void clearSpeaker(Engine& e) { notBuilt(e, "clearSpeakerName"); }
+void clearSpeaker(Engine& e) { text::clearSpeakerName(e); }
 
 void backgroundCommand(Engine& e, const script::Command& c) {
     int32_t transition = value(c, 0);

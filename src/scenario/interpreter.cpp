@@ -97,7 +97,8 @@ int32_t readColour(Engine& e, const ScriptSlot& slot) {
         S[kLineRead] = 1;
         if (G[kSkipKey] == kSkipKeyFollowsButton) {
             // Skipping follows the skip button over read text.
-            notBuilt(e, "skipButtonState");
+            e.quickButtons.skipMode = e.quickButtons.skipArmed;
+            S[kSkipMode] = e.quickButtons.skipArmed ? 1 : 0;
         }
     } else {
         S[kLineRead] = 0;

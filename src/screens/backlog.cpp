@@ -48,4 +48,8 @@ void closeBackScroll(Engine& engine) {
     notBuilt(engine, "closeBackScroll");
 }
 
+void recordBacklogPage(Engine& engine, const std::string&, const std::string&, const std::string&, const std::string&) {
+    notBuilt(engine, "recordBacklogPage");
+}
+
 }  // namespace screens

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Engine;
 
@@ -19,5 +20,8 @@ void openBackScroll(Engine& engine);
 void backScrollClick(Engine& engine);
 void backScrollWheel(Engine& engine);
 void closeBackScroll(Engine& engine);
+// A finished page of the message window: its text, background, sprites and speaker with voices.
+void recordBacklogPage(Engine& engine, const std::string& text, const std::string& background,
+                       const std::string& sprites, const std::string& speakerVoices);
 
 }  // namespace screens

@@ -1,30 +1,283 @@
+// The message window's modes, fade, name plate and face picture.
 #include "text/message_window.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "data/definition_text.h"
+#include "data/picture_loader.h"
 #include "engine/engine.h"
+#include "graphics/picture_cache.h"
+#include "graphics/transitions.h"
+#include "script/s_bank.h"
+#include "text/glyph_draw.h"
+#include "text/quick_buttons.h"
 
 namespace text {
 
-void windowOpen(Engine& engine, int32_t value) {
-    (void)value;
-    notBuilt(engine, "windowOpen");
+namespace {
+
+// The layout values of _CONFIG.ORB in their order (normal and full-screen-text layouts alike).
+enum Geometry {
+    kPitch, kLinePitch, kPerLine, kLines, kPictureWidth, kPictureHeight,
+    kWindowX, kWindowY, kTextWidth, kTextHeight, kTextX, kTextY,
+};
+// The message-window, name-plate and name-text positions at byte 592.
+enum Positions { kPlateX = 2, kPlateY = 3, kNameWidth = 4, kNameHeight = 5, kNameTextX = 6, kNameTextY = 7 };
+
+constexpr int32_t kDerivedLineMargin = 10;   // text height lost to the margins when lines are derived
+
+int32_t perLineFor(int64_t width, int64_t pitch) {
+    return pitch > 0 ? int32_t(std::clamp<int64_t>(width / pitch - 1, INT32_MIN, INT32_MAX)) : 0;
 }
 
-void finishTyping(Engine& engine) {
-    notBuilt(engine, "finishTyping");
+// Characters per line and lines derived from the text area, as the derived-counts switch asks.
+template <typename G>
+void deriveCounts(G& g) {
+    g[kPerLine] = int16_t(perLineFor(g[kTextWidth], g[kPitch]));
+    g[kLines] = int16_t(g[kLinePitch] > 0 ? (g[kTextHeight] - kDerivedLineMargin) / g[kLinePitch] : 0);
 }
 
-void startNewPage(Engine& engine) {
-    notBuilt(engine, "startNewPage");
+template <typename G>
+void applyLayout(Engine& e, const G& g, bool atOrigin) {
+    auto& S = e.banks.S;
+    S[script::kCharacterPitch] = g[kPitch];
+    S[script::kLinePitch] = g[kLinePitch];
+    S[script::kCharactersPerLine] = g[kPerLine];
+    S[script::kLinesPerPage] = g[kLines];
+    S[script::kWindowX] = atOrigin ? 0 : g[kWindowX];
+    S[script::kWindowY] = atOrigin ? 0 : g[kWindowY];
+    S[script::kTextAreaWidth] = g[kTextWidth];
+    S[script::kTextAreaHeight] = g[kTextHeight];
+    S[script::kTextAreaX] = g[kTextX];
+    S[script::kTextAreaY] = g[kTextY];
+    e.messageWindow.windowWidth = g[kPictureWidth];
+    e.messageWindow.windowHeight = g[kPictureHeight];
 }
 
-void finishTextEffects(Engine& engine) {
-    notBuilt(engine, "finishTextEffects");
+// S190 as the face leaves it: the text area minus the face's width.
+void narrowText(Engine& e) {
+    auto& S = e.banks.S;
+    if (!e.settings.faceNarrowsText) return;
+    S[script::kCharactersPerLine] =
+        perLineFor(int64_t(S[script::kTextAreaWidth]) - e.messageWindow.faceWidth, S[script::kCharacterPitch]);
 }
 
-void removeFacePicture(Engine& engine) {
-    notBuilt(engine, "removeFacePicture");
+void deleteFacePictures(Engine& e) {
+    for (WindowPicture& p : e.messageWindow.face) releaseWindowPart(e, p);
 }
 
-bool windowFading(Engine&) { return false; }
+void hideFace(Engine& e) {
+    MessageWindowState& w = e.messageWindow;
+    deleteFacePictures(e);
+    w.faceShown = false;
+    if (e.settings.faceNarrowsText) w.faceWidth = 0;
+    narrowText(e);
+}
+
+int32_t anchoredX(const Engine& e, int32_t x, int32_t width) {
+    int32_t bx = e.settings.faceBaseX;
+    switch (e.settings.faceAnchorX) {
+    case 1: return bx + x - width / 2;
+    case 2: return bx + x - width;
+    default: return bx + x;
+    }
+}
+
+// Places a face picture loaded by name; false when it cannot be loaded.
+bool loadFace(Engine& e, int32_t index, const std::string& name) {
+    return loadWindowPart(e, name, e.messageWindow.face[index]);
+}
+
+bool placeCompositeFace(Engine& e, const std::string& name) {
+    MessageWindowState& w = e.messageWindow;
+    const auto& S = e.banks.S;
+    std::vector<graphics::SetMember> members;
+    if (!graphics::findSetEntry(e.sets.spriteSets, name, kFacePictures, members)) {
+        graphics::reportMissingPicture(e, name);
+        return false;
+    }
+    if (members.empty() || !loadFace(e, 0, members[0].name)) return false;
+    const WindowPicture& face = w.face[0];
+    int32_t x = members[0].x, y = members[0].y, by = e.settings.faceBaseY, H = w.windowHeight;
+    w.faceX[0] = anchoredX(e, x, face.width);
+    switch (e.settings.faceAnchorY) {
+    case 1: w.faceY[0] = S[script::kWindowY] + by + y - face.height / 2; break;
+    case 2: w.faceY[0] = S[script::kWindowY] + H + y - by; break;
+    default: w.faceY[0] = S[script::kWindowY] + H + by + y - face.height; break;
+    }
+    if (members.size() > 1 && !members[1].name.empty() && loadFace(e, 1, members[1].name)) {
+        w.faceX[1] = w.faceX[0] + members[1].x;
+        w.faceY[1] = w.faceY[0] + members[1].y;
+    }
+    return true;
+}
+
+bool placePlainFace(Engine& e, const std::string& name) {
+    MessageWindowState& w = e.messageWindow;
+    if (!loadFace(e, 0, name)) {
+        graphics::reportMissingPicture(e, name);
+        return false;
+    }
+    const WindowPicture& face = w.face[0];
+    int32_t bottom = e.banks.S[script::kWindowY] + w.windowHeight + e.settings.faceBaseY;
+    w.faceX[0] = anchoredX(e, 0, face.width);
+    w.faceY[0] = e.settings.faceAnchorY == 1 ? bottom : bottom - face.height;
+    return true;
+}
+
+}  // namespace
+
+bool windowFading(Engine& e) { return e.messageWindow.fadeFrames > 0; }
+
+void windowOpen(Engine& e, int32_t value) {
+    MessageWindowState& w = e.messageWindow;
+    auto& S = e.banks.S;
+    if (S[script::kWindowShown] == 1) return;
+    int32_t rate = S[script::kRefreshRate];
+    int32_t frames = rate > 0 ? value / rate : 0;
+    if (frames < 2 || e.quickButtons.skipMode) {
+        S[script::kWindowShown] = 1;
+        w.fadeValue = kFullFade;
+        w.fadeFrames = 0;
+        return;
+    }
+    w.fadeValue = std::clamp(w.fadeValue, 0, kFullFade);
+    w.fadeStep = (kFullFade - w.fadeValue) / frames;
+    w.fadeTarget = kFullFade;
+    w.fadeFrames = frames;
+}
+
+void windowClose(Engine& e, int32_t value) {
+    MessageWindowState& w = e.messageWindow;
+    auto& S = e.banks.S;
+    if (S[script::kWindowShown] == 0 && w.fadeFrames == 0) return;
+    int32_t rate = S[script::kRefreshRate];
+    int32_t frames = rate > 0 ? value / rate : 0;
+    S[script::kWindowShown] = 0;
+    if (frames < 2 || e.quickButtons.skipMode) {
+        w.fadeValue = 0;
+        w.fadeFrames = 0;
+        return;
+    }
+    w.fadeValue = std::clamp(w.fadeValue, 0, kFullFade);
+    w.fadeStep = -w.fadeValue / frames;
+    w.fadeTarget = 0;
+    w.fadeFrames = frames;
+}
+
+void setWindowMode(Engine& e, int32_t mode) {
+    auto& S = e.banks.S;
+    MessageWindowState& w = e.messageWindow;
+    if (mode == S[script::kWindowMode]) return;
+    S[script::kWindowMode] = mode;
+    auto normal = e.settings.messageWindowGeometry;
+    auto full = e.settings.nameFaceWindowGeometry;
+    if (e.settings.derivedCounts) {
+        deriveCounts(normal);
+        deriveCounts(full);
+    }
+    switch (mode) {
+    case kWindowNormal:
+        applyLayout(e, normal, false);
+        S[script::kNamePlateX] = e.settings.windowPositions[kPlateX];
+        S[script::kNamePlateY] = e.settings.windowPositions[kPlateY];
+        loadWindowPicture(e, true);
+        loadWindowPart(e, "sys_tw2", w.overlay);
+        loadWindowPart(e, "sys_tw_face", w.faceOverlay);
+        break;
+    case kWindowFullScreenText: applyLayout(e, full, true); break;
+    case kWindowCustom:
+        S[script::kCharacterPitch] = normal[kPitch];
+        S[script::kLinePitch] = normal[kLinePitch];
+        loadWindowPicture(e, true);
+        break;
+    default: break;
+    }
+    if (w.window.image >= 0 && mode != kWindowFullScreenText) {
+        if (w.windowWidth <= 0 || mode == kWindowCustom) w.windowWidth = w.window.width;
+        if (w.windowHeight <= 0 || mode == kWindowCustom) w.windowHeight = w.window.height;
+    }
+    narrowText(e);
+}
+
+void resetWindowLayout(Engine& e) {
+    e.banks.S[script::kWindowMode] = script::kWindowModeUnset;
+    setWindowMode(e, kWindowNormal);
+}
+
+void showNamePlate(Engine& e, const std::string& name, uint32_t colour) {
+    MessageWindowState& w = e.messageWindow;
+    if (name.empty()) {
+        w.namePlate = kNamePlateNone;
+        return;
+    }
+    const auto& p = e.settings.windowPositions;
+    kit::ImageTable& images = e.kit.images;
+    WindowPicture& plate = w.nameImage;
+    if (plate.image < 0 || plate.width != p[kNameWidth] || plate.height != p[kNameHeight]) {
+        releaseWindowPart(e, plate);
+        plate.image = kit::createImage(images, p[kNameWidth], p[kNameHeight], true);
+        plate.width = p[kNameWidth];
+        plate.height = p[kNameHeight];
+    }
+    kit::fillImage(images, plate.image, 0);
+    int32_t pitch = e.banks.S[script::kCharacterPitch];
+    int64_t x = 0;
+    if (e.settings.centredNames) x = int64_t(plate.width) / 2 - int64_t(name.size()) * pitch / 4 - pitch / 2;
+    if (kit::Image* image = kit::imageAt(images, plate.image))
+        drawString(e.glyphAtlas, name, pitch, 0xFF000000u | colour, int32_t(std::clamp<int64_t>(x, -65536, 65536)), 0,
+                   *image);
+    w.namePlate = kNamePlateShown;
+    w.speaker = name;
+    kit::kitDeleteDrawable(e.kit, plate.drawable);
+    plate.drawable = kit::kitMakeDrawable(e.kit, plate.image);
+}
+
+void clearSpeakerName(Engine& e) {
+    e.messageWindow.namePlate = kNamePlateNone;
+    e.messageWindow.speaker.clear();
+}
+
+void setFace(Engine& e, const std::string& name, int32_t transition) {
+    MessageWindowState& w = e.messageWindow;
+    std::string n = data::upperCase(name);
+    w.faceName = n;
+    deleteFacePictures(e);
+    if (n.empty()) {
+        hideFace(e);
+        return;
+    }
+    bool placed = n[0] == '#' ? placeCompositeFace(e, n) : placePlainFace(e, n);
+    if (!placed) {
+        hideFace(e);
+        return;
+    }
+    if (e.settings.faceNarrowsText) w.faceWidth = w.face[0].width;
+    narrowText(e);
+    w.faceShown = true;
+    if (transition > 0) graphics::startTransition(e, transition);
+}
+
+void removeFacePicture(Engine& e) { setFace(e, std::string(), -1); }
+
+void remakeWindowDrawables(Engine& e) {
+    MessageWindowState& w = e.messageWindow;
+    kit::Kit& kit = e.kit;
+    auto remake = [&](WindowPicture& p) { p.drawable = p.image >= 0 ? kit::kitMakeDrawable(kit, p.image) : -1; };
+    for (WindowPicture* p : {&w.window, &w.overlay, &w.faceOverlay, &w.namePlateFrame, &w.clickIcon, &w.nameImage})
+        remake(*p);
+    for (WindowPicture& p : w.face) remake(p);
+    w.kanaDrawables.fill(-1);   // made again when a kana is next shown
+    for (int32_t i = 0; i < w.glyphCount; ++i) {
+        Glyph& g = w.glyphs[i];
+        g.drawable = g.kana ? -1 : kit::kitMakeDrawable(kit, g.image);   // kana share their pictures
+    }
+    QuickButtonState& q = e.quickButtons;
+    for (QuickButton& b : q.buttons)
+        for (WindowPicture& p : b.pictures) remake(p);
+    for (WindowPicture* p : {&q.hoverMark, &q.hoverMark2, &q.frameTiles, &q.choiceFrame, &q.choiceFrame2}) remake(*p);
+    for (WindowPicture& p : q.backlogParts) remake(p);
+}
 
 }  // namespace text

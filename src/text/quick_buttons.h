@@ -1,22 +1,61 @@
-// The window parts and the quick buttons with their actions.
-// Handlers not built yet record their call in the engine's pending-call list.
+// The window parts (the system pictures of the message window and of later
+// screens) and the sixteen quick buttons with their actions.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "kit/image.h"
+#include "text/text_state.h"
 
 struct Engine;
 
 namespace text {
 
-// Redraws the quick buttons after a state change.
-void quickButtonsRefresh(Engine& engine);
-// Offers a press to the message-window buttons; true when consumed.
-bool quickButtonsPress(Engine& engine, int32_t bits);
-// Offers a release to the message-window buttons.
-bool quickButtonsRelease(Engine& engine);
-// Runs quick action n (2 hide window, 3 backlog, 4 auto, 5 quick save, 6 quick load, 10 voice again).
-void quickAction(Engine& engine, int32_t action);
-// Puts the message window's parts back.
+// Quick actions (a button's action is its slot + 1).
+enum QuickActionNumber : int32_t {
+    kActionSkip = 1,
+    kActionHideWindow = 2,
+    kActionBacklog = 3,
+    kActionAuto = 4,
+    kActionQuickSave = 5,
+    kActionQuickLoad = 6,
+    kActionSaveScreen = 7,
+    kActionLoadScreen = 8,
+    kActionConfig = 9,
+    kActionVoiceAgain = 10,
+    kActionDictionary = 11,
+    kActionDictionary2 = 12,
+    kActionEndFirst = 13,
+    kActionEndLast = 15,
+    kActionEmergency = 16,
+};
+
+// Loads every window part and button, resets the choice pictures, selects
+// window mode 0 and starts a new page (start-up, a new game, the reset).
+void loadWindowParts(Engine& engine);
+// Puts the message window's parts back (the reset to scenario).
 void resetWindowParts(Engine& engine, int32_t mode);
+// Loads "sys_tw" (tinted by G46-G49); with redraw its drawable is made again.
+void loadWindowPicture(Engine& engine, bool redraw);
+// Loads a picture by name into a window picture (master and drawable); false when missing.
+bool loadWindowPart(Engine& engine, const std::string& name, WindowPicture& picture);
+void releaseWindowPart(Engine& engine, WindowPicture& picture);
+// A framed box from the 3 x 3 tiles of "win_parts", as a new CPU-side image.
+int32_t framedBox(Engine& engine, int32_t width, int32_t height);
+kit::Image framedBoxFrom(const kit::Image& tiles, int32_t width, int32_t height);
+
+// Draws the buttons (the message window block calls it).
+void drawQuickButtons(Engine& engine, int32_t yOffset);
+// Recomputes the automatic states and the hover.
+void quickButtonsRefresh(Engine& engine);
+// Offers a press to the message-window buttons; true when a button took it.
+bool quickButtonsPress(Engine& engine, int32_t bits);
+// Offers a release to the message-window buttons (never consumed).
+bool quickButtonsRelease(Engine& engine);
+// Runs quick action n (the buttons and several keys).
+void quickAction(Engine& engine, int32_t action);
+// The auto-mode factor that G69 (or its level) gives.
+int32_t autoModeFactor(const Engine& engine);
 
 }  // namespace text

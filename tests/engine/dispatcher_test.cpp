@@ -49,12 +49,22 @@ class GenericClick : public EngineFixture, public ::testing::WithParamInterface<
 
 TEST_P(GenericClick, LeftClickByWaitState) {
     const GenericClickCase& c = GetParam();
+    text::MessageWindowState& w = e().messageWindow;
     e().dispatch.waitState = c.waitState;
-    e().messageWindow.textTyping = c.typing;
+    w.textTyping = c.typing;
+    w.lines = {"x"};
+    w.glyphCount = 1;
+    w.glyphs[0].counter = 100;   // still fading in
     EXPECT_TRUE(pressRouter(e(), kLeftButton));
     EXPECT_EQ(e().dispatch.waitState, c.afterState);
-    if (*c.call) {
-        EXPECT_TRUE(called(c.call));
+    std::string what = c.call;
+    EXPECT_EQ(w.glyphCount, what == "startNewPage" ? 0 : 1);
+    EXPECT_EQ(w.lines.empty(), what == "startNewPage");
+    if (what == "finishTyping") {
+        EXPECT_EQ(w.glyphs[0].counter, 0);
+    }
+    if (what.empty()) {
+        EXPECT_EQ(w.glyphs[0].counter, 100);
     }
 }
 
@@ -242,14 +252,15 @@ TEST_F(Dispatcher, WaitsForSilenceEndAtOnceWhenNothingPlays) {
 }
 
 TEST_F(Dispatcher, AutoModeAdvancesWhenTheCountdownRunsOut) {
-    e().quickButtons.autoMode = true;
+    e().quickButtons.autoMode = 1;
     e().dispatch.waitState = kWaitPageClick;
     e().messageWindow.autoCountdown = 2;
+    e().messageWindow.lines = {"x"};
     frame();
     EXPECT_EQ(e().dispatch.waitState, kWaitPageClick);
     frame();
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
-    EXPECT_TRUE(called("startNewPage"));
+    EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 
 TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
@@ -333,13 +344,14 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     e().layers.sprites[3].partsCount = 1;
     e().banks.S[script::kMusicPlaying] = 5;
     e().sound.lastLoop = "RAIN";
+    e().messageWindow.lines = {"x"};
     resetToScenario(e());
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
     EXPECT_EQ(e().dispatch.runOnCount, 0);
     EXPECT_EQ(e().choices.cancelTarget, 0);
     EXPECT_EQ(e().banks.S[1], 0);
-    EXPECT_EQ(e().banks.S[803], -1);
+    EXPECT_EQ(e().banks.S[803], 0);   // the window parts selected mode 0 again
     EXPECT_EQ(e().banks.S[14] + e().banks.S[20] + e().banks.S[22], 0);
     EXPECT_EQ(e().banks.S[script::kObjectFirst + 8 * 5], 0);
     EXPECT_EQ(e().layers.spriteCount, 0);
@@ -347,9 +359,8 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().layers.sprites[3].partsCount, 0);
     EXPECT_EQ(e().banks.S[script::kMusicPlaying], 0);   // music stopped
     EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
-    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay",
-                          "startNewPage"})
-        EXPECT_TRUE(called(h)) << h;
+    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay"}) EXPECT_TRUE(called(h)) << h;
+    EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 
 }  // namespace

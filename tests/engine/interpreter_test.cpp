@@ -28,7 +28,7 @@ TEST_F(Interpreter, ReadTextStopsSkippingOnlyAtUnreadLines) {
     EXPECT_EQ(e().banks.S[8], 0);
     EXPECT_EQ(e().banks.S[809], 0);
     EXPECT_TRUE(scenario::testReadMark(e().interp, 101));   // and now it is read
-    EXPECT_TRUE(called("showMessageLine"));
+    EXPECT_EQ(e().messageWindow.lines.size(), 2u);   // both lines reached the window
 }
 
 // The colour a line is shown in and whether skipping goes on over it, by the

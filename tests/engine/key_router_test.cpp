@@ -33,14 +33,14 @@ TEST_P(KeyPressRouter, ConditionsAndLocks) {
 }
 
 const KeyCase kKeyCases[] = {
-    {engine::kKeyBackspace, 1, -1, true, "quickAction 3"}, {engine::kKeyBackspace, 0, -1, false, ""},
+    {engine::kKeyBackspace, 1, -1, true, "openBacklogScreen"}, {engine::kKeyBackspace, 0, -1, false, ""},
     {engine::kKeyW, 0, -1, true, "switchScreenMode"},      {engine::kKeyW, 1, 0, false, ""},
-    {engine::kKeyR, 1, -1, true, "quickAction 10"},        {engine::kKeyR, 1, 3, false, ""},
+    {engine::kKeyR, 1, -1, true, ""},        {engine::kKeyR, 1, 3, false, ""},
     {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, "systemMenuPress"},
-    {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, "quickAction 4"},
+    {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, ""},
     {engine::kKeyA, 1, 2, false, ""},                      {engine::kKeyA, 0, -1, false, ""},
-    {engine::kKeyS, 1, -1, true, "quickAction 5"},         {engine::kKeyS, 2, -1, false, ""},
-    {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, "quickAction 6"},
+    {engine::kKeyS, 1, -1, true, "quickSave"},         {engine::kKeyS, 2, -1, false, ""},
+    {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, "quickLoad"},
     {engine::kKeyL, 1, 1, false, ""},                      {engine::kKeyUp, 1, -1, true, ""},
     {engine::kKeyUp, 1, 4, false, ""},                     {engine::kKeyDown, 0, -1, false, ""},
     {engine::kKeyPageUp, 0, -1, true, "openBackScroll"},   {engine::kKeyPageUp, 1, 5, false, ""},
@@ -66,12 +66,11 @@ TEST_F(KeyRouter, WTogglesBetweenWindowAndMaximised) {
 TEST_F(KeyRouter, SpaceShowsOrHidesTheWindow) {
     e().dispatch.overlay = engine::kOverlayWindowHidden;
     EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeySpace));
-    EXPECT_TRUE(called("windowOpen"));
     EXPECT_EQ(e().dispatch.overlay, engine::kOverlayNone);
-    EXPECT_FALSE(called("quickAction 2"));
-    e().banks.S[14] = 1;
+    EXPECT_EQ(e().banks.S[14], 1);   // opened
     EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeySpace));
-    EXPECT_TRUE(called("quickAction 2"));
+    EXPECT_EQ(e().dispatch.overlay, engine::kOverlayWindowHidden);
+    EXPECT_EQ(e().banks.S[14], 0);   // hidden again
 }
 
 TEST_F(KeyRouter, AnOpenPanelOfKindOneSwallowsEveryKey) {

@@ -1,0 +1,160 @@
+// The message window at 1280 x 720: laying out and revealing a full page of
+// text (glyphs per second), and one composed frame of a full scene with a full
+// page over it, each against a memcpy measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench_support.h"
+#include "data/sample_pictures.h"
+#include "engine/engine.h"
+#include "graphics/frame_composition.h"
+#include "kit/render.h"
+#include "kit/text_encoding.h"
+#include "script/g_bank.h"
+#include "script/s_bank.h"
+#include "text/message_window.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kPerLine = 40;   // a full page: 5 rows of 40 characters
+constexpr int kLines = 5;
+
+using bench::fastest;
+
+// One engine for both benchmarks: the atlas takes a while to render.
+Engine& benchEngine() {
+    static std::unique_ptr<Engine> engine = [] {
+        auto e = std::make_unique<Engine>();
+        kit::kitCreate(e->kit, kit::BackendKind::Headless);
+        e->settings.screenWidth = e->kit.window.width = kWidth;
+        e->settings.screenHeight = e->kit.window.height = kHeight;
+        kit::kitStart(e->kit);
+        e->dispatch.gameMode = engine::kModeScenario;
+        text::FontChoice font;
+        font.faceName = text::kMinchoFace;
+        font.size = 24;
+        text::setAtlasFont(e->glyphAtlas, font);
+        text::renderAtlas(e->glyphAtlas, text::renderThreadCount());
+        text::makeKanaPictures(e->glyphAtlas, e->kit.images);
+        auto& S = e->banks.S;
+        S[script::kWindowX] = 20;
+        S[script::kWindowY] = 470;
+        S[script::kTextAreaX] = 40;
+        S[script::kTextAreaY] = 20;
+        S[script::kCharactersPerLine] = kPerLine;
+        S[script::kLinesPerPage] = kLines;
+        S[script::kCharacterPitch] = 29;
+        S[script::kLinePitch] = 42;
+        S[script::kWindowShown] = 1;
+        S[script::kWindowMode] = text::kWindowNormal;
+        e->banks.G[script::kWindowOpacity] = 220;
+        kit::Image window = kit::makeImage(1240, 240);
+        kit::fillBox(window, 0, 0, 1240, 240, kit::bgra(20, 26, 48, 200));
+        text::WindowPicture& w = e->messageWindow.window;
+        w.image = kit::adoptImage(e->kit.images, std::move(window));
+        w.drawable = kit::kitMakeDrawable(e->kit, w.image);
+        w.width = 1240;
+        w.height = 240;
+        return e;
+    }();
+    return *engine;
+}
+
+// A line of kanji and kana, as a page of a novel has them.
+std::string pageLine() {
+    static const char* kText = "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で";
+    std::string line = kit::utf8ToCp932(kText);
+    size_t bytes = size_t(kPerLine) * 2;
+    std::string out;
+    while (out.size() < bytes) out += line;
+    out.resize(bytes);
+    return out;
+}
+
+void layOutPage(Engine& e) {
+    text::startNewPage(e);
+    for (int row = 0; row < kLines; ++row) text::addTextLine(e, pageLine(), 0xFFFFFF);
+}
+
+void BM_LayOutAndRevealPage(benchmark::State& state) {
+    Engine& e = benchEngine();
+    e.messageWindow.textSpeed = 255;
+    for (auto _ : state) {
+        layOutPage(e);
+        text::drawWindowBlock(e);
+        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+    }
+    double seconds = fastest(20, [&] {
+        layOutPage(e);
+        text::drawWindowBlock(e);
+    });
+    int glyphs = e.messageWindow.glyphCount;
+    state.counters["glyphs"] = glyphs;
+    state.counters["glyphs_per_s"] = glyphs / seconds;
+    // The same bytes: every glyph's picture once.
+    size_t bytes = size_t(glyphs) * e.glyphAtlas.cellWidth * e.glyphAtlas.cellHeight * 4;
+    bench::reportAgainstMemcpy(state, seconds, bytes);
+}
+BENCHMARK(BM_LayOutAndRevealPage)->Unit(benchmark::kMillisecond);
+
+kit::Image character(int w, int h) {
+    kit::Image image = samples::illustration(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double r = std::hypot((x - w / 2.0) / (w * 0.45), (y - h / 2.0) / (h * 0.5));
+            double a = r < 0.98 ? 255 : r < 1.0 ? (1.0 - r) / 0.02 * 255 : 0;
+            image.row(y)[x] = (image.row(y)[x] & 0xFFFFFF) | (uint32_t(a) << 24);
+        }
+    return image;
+}
+
+void BM_ComposeSceneWithFullPage(benchmark::State& state) {
+    Engine& e = benchEngine();
+    e.layers.background.name = "BG";
+    e.layers.background.drawable = kit::kitMakeDrawableFrom(e.kit, samples::photoLike(kWidth, kHeight));
+    e.layers.spriteCount = 3;
+    for (int q = 0; q < 3; ++q) {
+        graphics::UsageSlot& body = e.usageCaches.bodies[q];
+        body.name = "CHARA" + std::to_string(q);
+        body.drawable = kit::kitMakeDrawableFrom(e.kit, character(420, 700));
+        body.life = 10;
+        graphics::SpritePosition& p = e.layers.sprites[q];
+        p.partsCount = 1;
+        p.body = q;
+        p.x = 30 + q * 420;
+        p.y = 20;
+        e.banks.S[script::kSpriteOpacityFirst + q] = 255 * 256;
+    }
+    e.messageWindow.textSpeed = 255;
+    layOutPage(e);
+    for (auto _ : state) {
+        graphics::composeFrame(e);
+        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+    }
+    size_t bytes = size_t(kWidth) * kHeight * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    // Alternate the copy and the frame so that both see the same load on the machine.
+    double copy = 1e9, compose = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        copy = std::min(copy, fastest(4, [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }));
+        compose = std::min(compose, fastest(4, [&] { graphics::composeFrame(e); }));
+    }
+    state.counters["glyphs"] = e.messageWindow.glyphCount;
+    state.counters["x_memcpy"] = compose / copy;
+    state.counters["ms"] = compose * 1e3;
+    state.counters["memcpy_ms"] = copy * 1e3;
+    state.SetLabel(kit::activeKernels().name);
+}
+BENCHMARK(BM_ComposeSceneWithFullPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
