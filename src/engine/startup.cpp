@@ -131,7 +131,7 @@ bool runStartup(Engine& e) {
     log(e, kLogSharedData);
     e.banks.G[script::kAutoSpeed] = kNotLoaded;
     e.banks.G[script::kTextSpeed] = kNotLoaded;
-    notBuilt(e, "loadSharedSaveData");
+    screens::loadSystemData(e);
     if (shiftHeldAtStart(e)) {
         s.screenMode = screens::kScreenWindow;
         kit::settingsWriteInt(e.kit.settings, gameKeySection(s), "CFG_SCR", 0);
