@@ -13,6 +13,7 @@
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
 #include "screens/save_data.h"
+#include "screens/system_settings.h"
 #include "sound/sound_channels.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
@@ -154,6 +155,7 @@ bool runStartup(Engine& e) {
     log(e, kLogArchivesDone);
     seedRandom(e, seed);
     log(e, kLogBuffers);
+    screens::loadSystemSoundSettings(e);
     notBuilt(e, "loadSystemSettings");
     if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = s.defaultAutoSpeed;
     if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;
