@@ -122,6 +122,13 @@ void movePointerTo(Engine& e, int32_t x, int32_t y) {
 
 // ---- The choice list
 
+// S32 or S33; while the variable reset has not given them a value yet (0 would
+// draw no text at all), the message window's working copy of the same colour.
+int32_t choiceColour(Engine& e, int index) {
+    int32_t colour = e.banks.S[index];
+    return colour != 0 ? colour : int32_t(e.messageWindow.colours[size_t(index - script::kTextColour)]);
+}
+
 int32_t listCentreY(Engine& e) {
     const auto& s = e.settings;
     if (s.choiceCentreY != 0) return s.choiceCentreY;
@@ -148,8 +155,8 @@ void openChoiceList(Engine& e) {
         box.y0 = centre + step * i - step * count / 2;
         box.x1 = x + w;
         box.y1 = box.y0 + h;
-        makeTextPicture(e, box.normal, depth.texts[i], e.banks.S[script::kChoiceColour], w, h);
-        makeTextPicture(e, box.hover, depth.texts[i], e.banks.S[script::kChoiceHoverColour], w, h);
+        makeTextPicture(e, box.normal, depth.texts[i], choiceColour(e, script::kChoiceColour), w, h);
+        makeTextPicture(e, box.hover, depth.texts[i], choiceColour(e, script::kChoiceHoverColour), w, h);
     }
     c.shownCount = count;
     c.hovered = 0;

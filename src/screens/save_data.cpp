@@ -244,6 +244,9 @@ void restoreInterpreter(Engine& e, const data::SlotHeader& h) {
         st.callStack[i].depth = S[script::kCallNestingFirst + i];
     }
     for (int i = 0; i < kChoiceDepths; ++i) e.choices.depths[i].blockEnd = S[script::kChoiceEndFirst + i];
+    // A LOAD command is a record being run: it must go on here, not after itself.
+    st.readPosition = slot.position;
+    st.jumped = true;
 }
 
 // The scene and the interpreter back, in the engine's order.
@@ -409,6 +412,7 @@ bool saveGame(Engine& e, int32_t n) {
     slot.header = headerFromMemory(e, caption);
     slot.thumbnail = makeThumbnail(e);
     slot.banks = banksFromMemory(e.banks);
+    S[script::kNestingDepth] = e.interp.nestingDepth;   // the running mirror stays true; only the file has one less
     std::vector<uint8_t> bytes;
     std::string why;
     std::string name = data::slotFileName(n);
