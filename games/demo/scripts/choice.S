@@ -3,9 +3,9 @@
 ;; automatic-save page (autoSavePage in _CONFIG.txt); loading it shows the
 ;; same choice again.
 :ASK
+;; A SELECT right after a text line keeps the text on screen while the plates show.
 >ユウ
 さて、どこへ行こうか？（右クリックで考え直す）
-;; A SELECT right after a text line keeps the text on screen while the plates show.
 @SELECT
 {
 <庭へ出る
