@@ -106,6 +106,7 @@ TEST(ChoiceRun, PresetsSwitchesAndComputedJumpsTakeTheirOptionWithoutAScreen) {
         {"!V5=2\n@SELECT V5\n" + abc, 2, false},
         {"!V5=0\n@CJMP V5\n" + abc, 1, false},
         {"@CJMP\n" + abc, 1, false},   // S6 is 0 with the default names
+        {"!S6=1\n@CJMP\n" + abc, 2, false},   // and not 0 once a name was changed
         {"@SWITCH\n" + conditions, 2, false},
         {"!V1=5\n@SWITCH\n{\n<(V1==1)A\n!V10=1\n<(V1==2)B\n!V10=2\n}\n!V11=1\n", 0, false},
         {"!V5=-1\n@CJMP V5\n" + abc, 0, true},
