@@ -34,6 +34,8 @@ const char kMsgTooManyAreas[] =                                                 
     "\x83\x4e\x83\x8a\x83\x62\x83\x4e\x94\xcd\x88\xcd\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xe9";
 const char kMsgPresetOutOfRange[] =                                                                 // 選択肢の番号が範囲外
     "\x91\x49\x91\xf0\x8e\x88\x82\xcc\x94\xd4\x8d\x86\x82\xaa\x94\xcd\x88\xcd\x8a\x4f";
+const char kMsgNestedTooDeep[] =                                                                    // 選択肢のネストが深すぎる
+    "\x91\x49\x91\xf0\x8e\x88\x82\xcc\x83\x6c\x83\x58\x83\x67\x82\xaa\x90\x5b\x82\xb7\x82\xac\x82\xe9";
 const char kMsgNothingToChoose[] =                                                                  // 選べる選択肢がない
     "\x91\x49\x82\xd7\x82\xe9\x91\x49\x91\xf0\x8e\x88\x82\xaa\x82\xc8\x82\xa2";
 
@@ -422,7 +424,8 @@ bool startBlockForm(Engine& e, const script::Command&) {
     ++st.nestingDepth;
     mirrorNesting(e);
     if (st.nestingDepth >= kChoiceDepths) {
-        report(e, kMsgTooManyOptions);
+        // Only ten levels travel with a save: a deeper block is passed over.
+        report(e, kMsgNestedTooDeep);
         continueAt(e, block.end);
         return false;
     }
