@@ -293,7 +293,7 @@ int32_t runCommand(Engine& e, ScriptSlot& slot, uint8_t opcode) {
     case Owner::Saves: screens::runSaveCommand(e, command); break;
     case Owner::Roll: runRollCommand(e, command); break;
     }
-    slot.position = st.jumped ? st.readPosition : st.recordEnd;   // a block form goes on inside its block
+    slot.position = st.jumped ? st.readPosition : st.recordEnd;   // a block form or a load sent the script on
     if (runOn) e.dispatch.runOnCount = 1;
     if (yield) return kStepEndFrame;
     return e.banks.S[kFramePerRecord] != 0 ? kStepEndFrame : kStepDone;

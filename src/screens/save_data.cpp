@@ -286,9 +286,14 @@ bool ringSave(Engine& e, int32_t page) {
         kit::removeFile(slotPath(e, b + kRingSlots - 1));
         i = b + kRingSlots - 1;
     }
-    std::error_code ec;
     for (int32_t j = i; j > b; --j) {
+        std::error_code ec;
         std::filesystem::rename(slotPath(e, j - 1), slotPath(e, j), ec);
+        if (ec) {
+            // The newest save would be written over an older one: nothing is saved.
+            reportLoudly(e, data::slotFileName(j) + kMsgCannotWrite);
+            return false;
+        }
         e.saves.slotExists[j - 1] = e.saves.slotExists[j - 2];
         e.saves.slotCaption[j - 1] = e.saves.slotCaption[j - 2];
     }
