@@ -47,6 +47,8 @@ struct Engine {
     graphics::MovieState movie;
     graphics::TransitionState transition;
     screens::ChoiceState choices;
+    screens::SaveState saves;
+    screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;
     screens::SystemSettingsState systemSettings;
     screens::ScreenModeState screenMode;

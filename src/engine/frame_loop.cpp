@@ -81,7 +81,7 @@ void shutdownEngine(Engine& e) {
         // The next start opens in full screen again.
         kit::settingsWriteInt(e.kit.settings, gameKeySection(e.settings), "CFG_SCR", 1);
     }
-    screens::writeSystemData(e);
+    screens::saveGame(e, 0);
     // The taskbar is the desktop's own on this platform; nothing to show again.
     takeScreenshots(e, -1);
     kit::kitDescribeWindow(e.kit, e.windowReport.width, e.windowReport.height, e.windowReport.caption);

@@ -241,9 +241,9 @@ bool modePress(Engine& e, int32_t bits) {
         if (text::quickButtonsPress(e, bits)) return true;
         return genericClick(e, bits);
     case kModeChoice:
-        if (!text::quickButtonsPress(e, bits)) screens::choiceClick(e);
+        if (!text::quickButtonsPress(e, bits)) screens::choiceClick(e, bits);
         return true;
-    case kModeClickMap: screens::choiceClick(e); return true;
+    case kModeClickMap: screens::choiceClick(e, bits); return true;
     case kModeTitleScreen: screens::titleScreenClick(e); return true;
     case kModeViewer: screens::viewerClick(e); return true;
     case kModeRoll: scenario::rollClick(e); return true;

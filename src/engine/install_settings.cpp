@@ -348,13 +348,18 @@ int32_t readInstallSettings(Engine& engine) {
     if (!kit::readWholeFile(kit::resolvePath(kConfigFileName), bytes)) return 1;
     applyConfigBlock(s, data::configBlockFromBytes(bytes));
     readGameKey(s, engine.kit.settings);
+    applyConfiguredDefaults(engine);
+    s.messageFontSize = s.configFontSize + s.fontAdjust;
+    return 0;
+}
+
+void applyConfiguredDefaults(Engine& engine) {
+    const InstallSettings& s = engine.settings;
     auto& G = engine.banks.G;
     G[script::kSoundWhenInactive] = s.soundGlobal;
     for (const ConfiguredDefault& d : kConfiguredDefaults) G[d.variable] = fieldValue(s.block, d.id, d.element);
     G[script::kAutoSpeed] = s.defaultAutoSpeed;
     G[script::kTextSpeed] = s.defaultTextSpeed;
-    s.messageFontSize = s.configFontSize + s.fontAdjust;
-    return 0;
 }
 
 void rederiveLayoutValues(Engine& engine) {

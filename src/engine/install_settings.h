@@ -136,6 +136,8 @@ using data::ConfigBlock;
 // copies the configuration defaults into G46-G69. 0 when _CONFIG.ORB was read,
 // 1 when it could not be opened (nothing else is read then).
 int32_t readInstallSettings(Engine& engine);
+// Gives the settings in G their installation defaults (also when no shared save data exists).
+void applyConfiguredDefaults(Engine& engine);
 // Recomputes S70-S84 (and zeroes S55-S69, sets S170-S174 to 255).
 void rederiveLayoutValues(Engine& engine);
 // Recomputes the text speed of new glyphs from G58, G61 and the speed levels.

@@ -13,6 +13,7 @@
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
 #include "screens/save_data.h"
+#include "screens/system_settings.h"
 #include "sound/sound_channels.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
@@ -138,7 +139,7 @@ bool runStartup(Engine& e) {
     log(e, kLogSharedData);
     e.banks.G[script::kAutoSpeed] = kNotLoaded;
     e.banks.G[script::kTextSpeed] = kNotLoaded;
-    notBuilt(e, "loadSharedSaveData");
+    screens::loadSystemData(e);
     if (shiftHeldAtStart(e)) {
         s.screenMode = screens::kScreenWindow;
         kit::settingsWriteInt(e.kit.settings, gameKeySection(s), "CFG_SCR", 0);
@@ -161,6 +162,7 @@ bool runStartup(Engine& e) {
     log(e, kLogArchivesDone);
     seedRandom(e, seed);
     log(e, kLogBuffers);
+    screens::loadSystemSoundSettings(e);
     notBuilt(e, "loadSystemSettings");
     if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = s.defaultAutoSpeed;
     if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;

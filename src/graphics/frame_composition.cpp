@@ -11,6 +11,7 @@
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "scenario/interpreter.h"
+#include "screens/choices.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
 
@@ -192,8 +193,10 @@ void drawSprites(Frame& f) {
 // ---- Screens drawn over the scene by their own units. They are empty until
 // those units exist; the composer calls them in their places.
 void drawMessageWindowBlock(Engine& e) { text::drawWindowBlock(e); }
-void drawChoices(Engine&) {}
-void drawModeScreen(Engine&) {}
+void drawChoices(Engine& e) { screens::drawChoiceList(e); }
+void drawModeScreen(Engine& e) {
+    if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
+}
 void drawOverlayScreen(Engine&) {}
 void drawPanels(Engine&) {}
 void drawTransitionOverlay(Engine&) {}

@@ -96,6 +96,15 @@ int32_t kitStartSeed(Kit& kit) {
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+LocalTime kitLocalTime(Kit& kit) {
+    // Under the fixed clock every run sees the same moment, so saved captions repeat.
+    if (kit.clock.fixed) return LocalTime{2024, 5, 1, 9, 5, 7};
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 int32_t kitRefreshRate(Kit& kit) { return kit.backend ? kit.backend->refreshRate() : 60; }
 
 bool kitStart(Kit& kit) {

@@ -106,6 +106,11 @@ int32_t kitNowMs(Kit& kit);
 int32_t kitStartSeed(Kit& kit);
 // The display's refresh rate in Hz.
 int32_t kitRefreshRate(Kit& kit);
+// The local date and time (a fixed moment, 2024/05/01 09:05:07, under the fixed clock).
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+LocalTime kitLocalTime(Kit& kit);
 
 // Window and back buffer.
 bool kitStart(Kit& kit);                       // opens the window at window.width x window.height; false

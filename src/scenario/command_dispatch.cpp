@@ -37,7 +37,7 @@ enum class End : uint8_t {
     YieldInReplay,             // EXIT_KAISO: y when S1 is 2
 };
 
-enum class Owner : uint8_t { Interpreter, Pictures, Window, Sound, Screens, Choices, Roll };
+enum class Owner : uint8_t { Interpreter, Pictures, Window, Sound, Screens, Choices, Saves, Roll };
 
 // The operands are decoded by the opcode's layout (script/operand_layout.h).
 struct CommandRule {
@@ -58,25 +58,25 @@ constexpr CommandRule kCommands[] = {
     {kOpSeOff, "SEOFF", End::Ordinary, Owner::Sound},
     {kOpXfade, "XFADE", End::Ordinary, Owner::Interpreter},
     {kOpMusic, "MUSIC", End::Ordinary, Owner::Sound},
-    {kOpSelect, "SELECT", End::Yield, Owner::Choices},
-    {kOpClickMap, "CLICKMAP", End::Yield, Owner::Choices},
+    {kOpSelect, "SELECT", End::Ordinary, Owner::Choices},
+    {kOpClickMap, "CLICKMAP", End::Ordinary, Owner::Choices},
     {kOpShake, "SHAKE", End::Ordinary, Owner::Pictures},
     {kOpWinOpen, "WIN_OPEN", End::Yield, Owner::Window},
     {kOpWinClose, "WIN_CLOSE", End::Yield, Owner::Window},
     {kOpSleep, "SLEEP", End::Yield, Owner::Interpreter},
     {kOpUntil, "UNTIL", End::YieldUnlessSkipping, Owner::Interpreter},
-    {kOpGameInit, "GAMEINIT", End::Ordinary, Owner::Screens},
-    {kOpSwitch, "SWITCH", End::Yield, Owner::Choices},
+    {kOpGameInit, "GAMEINIT", End::Ordinary, Owner::Saves},
+    {kOpSwitch, "SWITCH", End::Ordinary, Owner::Choices},
     {kOpBring, "BRING", End::Ordinary, Owner::Pictures},
     {kOpTitle, "TITLE", End::Ordinary, Owner::Interpreter},
     {kOpSaveCtrl, "SAVECTRL", End::Ordinary, Owner::Interpreter},
     {kOpMask, "MASK", End::Yield, Owner::Pictures},
     {kOpMap, "MAP", End::Yield, Owner::Screens},
     {kOpDebugMode, "DBG_MODE", End::Ordinary, Owner::Interpreter},
-    {kOpGameClear, "GAMECLR", End::Yield, Owner::Screens},
-    {kOpExitGame, "EXITGAME", End::Yield, Owner::Screens},
-    {kOpLoad, "LOAD", End::Yield, Owner::Screens},
-    {kOpComputedJump, "CJMP", End::Yield, Owner::Choices},
+    {kOpGameClear, "GAMECLR", End::Yield, Owner::Saves},
+    {kOpExitGame, "EXITGAME", End::Yield, Owner::Saves},
+    {kOpLoad, "LOAD", End::Yield, Owner::Saves},
+    {kOpComputedJump, "CJMP", End::Ordinary, Owner::Choices},
     {kOpSetName, "SETNAME", End::Yield, Owner::Screens},
     {kOpConfig, "CONFIG", End::Yield, Owner::Screens},
     {kOpViewer, "VIEWER", End::Yield, Owner::Screens},
@@ -112,12 +112,12 @@ constexpr CommandRule kCommands[] = {
     {kOpTransSpr, "TRANS_SPR", End::RunOn, Owner::Pictures},
     {kOpZoomSpr, "ZOOM_SPR", End::RunOn, Owner::Pictures},
     {kOpDict, "DICT", End::Ordinary, Owner::Screens},
-    {kOpSaveThumb, "SAVE_THMB", End::Ordinary, Owner::Screens},
+    {kOpSaveThumb, "SAVE_THMB", End::Ordinary, Owner::Saves},
     {kOpLoopSeFadeOut, "LPSEFO", End::Ordinary, Owner::Sound},
     {kOpBgZoom, "BGZOOM", End::RunOnWithoutSecond, Owner::Pictures},
     {kOpLoopSeFadeIn, "LPSEFI", End::Ordinary, Owner::Sound},
     {kOpLoopSeCross, "LPSEXF", End::Ordinary, Owner::Sound},
-    {kOpSeenFlag, "SEENFLAG", End::Ordinary, Owner::Screens},
+    {kOpSeenFlag, "SEENFLAG", End::Ordinary, Owner::Saves},
     {kOpSetSpr, "SET_SPR", End::Ordinary, Owner::Interpreter},
     {kOpBgAnim, "BG_ANIM", End::Ordinary, Owner::Pictures},
     {kOpBgVoice, "BGCV", End::Ordinary, Owner::Sound},
@@ -292,10 +292,11 @@ int32_t runCommand(Engine& e, ScriptSlot& slot, uint8_t opcode) {
     case Owner::Window: text::runWindowCommand(e, command); break;
     case Owner::Sound: sound::runSoundCommand(e, command); break;
     case Owner::Screens: screens::runScreenCommand(e, command); break;
-    case Owner::Choices: screens::startBlockForm(e, command); break;
+    case Owner::Choices: yield = screens::startBlockForm(e, command); break;
+    case Owner::Saves: screens::runSaveCommand(e, command); break;
     case Owner::Roll: runRollCommand(e, command); break;
     }
-    slot.position = st.recordEnd;
+    slot.position = st.jumped ? st.readPosition : st.recordEnd;   // a block form or a load sent the script on
     if (runOn) e.dispatch.runOnCount = 1;
     if (yield) return kStepEndFrame;
     return e.banks.S[kFramePerRecord] != 0 ? kStepEndFrame : kStepDone;

@@ -268,7 +268,7 @@ int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
         screens::endReplay(e);
         return endFrame(e, slot);
     }
-    st.saveThumbnailName.clear();
+    screens::clearSaveThumbnailName(e);
     if (st.callDepth == 0) {
         reportScriptError(e, kErrorKindScript, kMsgCannotReturn);
         halt(e);

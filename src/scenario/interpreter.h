@@ -60,7 +60,6 @@ struct InterpreterState {
     int32_t debugMode = 0;          // DBG_MODE
     std::array<int32_t, kWatchEntries> watch{};   // WATCH entries: variable code + 1
     bool watchShown = false;
-    std::string saveThumbnailName;  // SAVE_THMB: the picture for the next save's thumbnail
     RollState roll;
 };
 

@@ -1,4 +1,4 @@
-// The scenario commands that reach the screens: new game, saves, galleries,
+// The scenario commands that reach the screens: galleries,
 // title-specific screens, the selection tree, player names and WEB. Screens
 // that are not built yet get the smallest real behaviour the command needs
 // (an empty screen that a right click closes) and keep recording themselves.
@@ -24,8 +24,6 @@ namespace screens {
 
 namespace {
 
-constexpr int32_t kSaveSlots = 200;   // save001 .. save200
-
 const char kMsgMissing[] = " \x82\xaa\x82\xc8\x82\xa2";   // " がない"
 
 int32_t valueAt(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
@@ -34,24 +32,6 @@ std::string textAt(const script::Command& c, size_t i) { return i < c.texts.size
 // An operand outside what the command can name: reported, and nothing happens.
 void reportBadOperand(Engine& e, const script::Command& c) {
     scenario::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
-}
-
-void newGame(Engine& e) {
-    engine::resetGameState(e);
-    anySaveExists(e);
-}
-
-void load(Engine& e, const script::Command& c) {
-    int32_t slot = valueAt(c, 0);
-    if (slot == 0) {
-        openLoadScreen(e, false);
-        return;
-    }
-    if (slot > kSaveSlots) {   // a negative slot reaches here as its low byte
-        reportBadOperand(e, c);
-        return;
-    }
-    notBuilt(e, c.name);   // loading a slot comes with the save files
 }
 
 // WEB: only web pages and mail addresses, handed to the desktop's opener as
@@ -76,9 +56,6 @@ void openWebAddress(Engine& e, const script::Command& c) {
 void runScreenCommand(Engine& e, const script::Command& c) {
     using namespace script;
     switch (c.opcode) {
-    case kOpGameInit: newGame(e); break;
-    case kOpSaveThumb: e.interp.saveThumbnailName = textAt(c, 0); break;
-    case kOpLoad: load(e, c); break;
     case kOpConfig: openConfigScreen(e, false); break;
     case kOpViewer: openViewer(e, valueAt(c, 0)); break;
     case kOpExitKaiso:
@@ -98,7 +75,7 @@ void runScreenCommand(Engine& e, const script::Command& c) {
     case kOpSetName:
         if (!askPlayerName(e, textAt(c, 0), valueAt(c, 1))) reportBadOperand(e, c);
         break;
-    default: notBuilt(e, c.name); break;   // GAMECLR, EXITGAME, SEENFLAG come with the save files
+    default: notBuilt(e, c.name); break;
     }
 }
 

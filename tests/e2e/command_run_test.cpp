@@ -187,7 +187,7 @@ TEST(CommandRun, NewGameClearsTheGameButNotTheSharedBanks) {
     EXPECT_EQ(S(run, 600), 0);
     EXPECT_EQ(E(run, 7), 1);
     EXPECT_EQ(bank(run, "G", 68), 4);
-    EXPECT_EQ(pending(run, "anySaveExists"), 1);
+    EXPECT_EQ(S(run, 24), 1);   // no save exists in a fresh save folder
 }
 
 TEST(CommandRun, WebHandsOverWebAndMailAddressesOnly) {

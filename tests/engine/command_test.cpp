@@ -115,13 +115,13 @@ TEST_F(Commands, WebLeavesFullScreenBeforeHandingTheAddressOver) {
 TEST_F(Commands, TheSaveThumbnailNameLastsUntilTheScriptReturns) {
     loadRecords({{kOpSaveThumb, 0, 0}, {kOpEnd}, {kOpSaveThumb, 0xFF, 0xFF}}, {"THM1_ROOM"});
     scenario::interpreterStep(e());
-    EXPECT_EQ(e().interp.saveThumbnailName, "THM1_ROOM");
+    EXPECT_EQ(e().saves.thumbnailName, "THM1_ROOM");
     scenario::interpreterStep(e());   // a RETURN with nothing to return to still forgets it
-    EXPECT_EQ(e().interp.saveThumbnailName, "");
-    e().interp.saveThumbnailName = "OLD";
+    EXPECT_EQ(e().saves.thumbnailName, "");
+    e().saves.thumbnailName = "OLD";
     e().dispatch.gameMode = engine::kModeScenario;
     scenario::interpreterStep(e());
-    EXPECT_EQ(e().interp.saveThumbnailName, "");
+    EXPECT_EQ(e().saves.thumbnailName, "");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine_fixture.h"
 #include "engine/frame_loop.h"
 #include "script/s_bank.h"
@@ -103,11 +105,13 @@ TEST_F(Dispatcher, ClickInSkipOrAutoModeOnlyEndsIt) {
 
 TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
     e().dispatch.gameMode = kModeChoice;
+    e().choices.cancelTarget = 7;   // the choice has a cancel option: the right click is its own
     startTestVoice();
     e().kit.input.keys[kKeyEscape] = 1;
     frame();
-    EXPECT_TRUE(called("systemMenuPress"));
-    EXPECT_TRUE(called("choiceClick"));
+    EXPECT_FALSE(called("systemMenuPress"));
+    EXPECT_EQ(scenarioPosition(), 7);
+    EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_GE(e().sound.voice, 0);   // the voice stops for the left button only
 }
 
@@ -275,13 +279,14 @@ TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
 TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
     e().dispatch.gameMode = kModeChoice;
     e().dispatch.overlay = kOverlayBacklog;
+    e().choices.shownCount = 2;
     e().kit.input.droppedFiles = {"/tmp/first.S", "/some/where/ABC.txt"};
     frame();
     // No archive holds ABC here: the jump is reported with the script's name.
     ASSERT_FALSE(e().errors.errors.empty());
     EXPECT_NE(e().errors.errors.back().text.find("(ABC)"), std::string::npos);
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
-    EXPECT_TRUE(called("closeChoice"));
+    EXPECT_EQ(e().choices.shownCount, 0);   // the choice was closed
     EXPECT_TRUE(called("closeBacklogScreen"));
     EXPECT_TRUE(e().kit.input.droppedFiles.empty());
     EXPECT_FALSE(called("mangaUpdate"));   // the drop took the frame
@@ -373,10 +378,12 @@ TEST_F(EngineFixture, LeavingFullScreenStoresThatTheNextStartIsFullScreen) {
     e().settings.registryKey = "Game";
     e().settings.registrySection = "Sec";
     e().settings.screenMode = 1;
+    e().saves.saveFolder = dir / "save";
+    std::filesystem::create_directories(e().saves.saveFolder);
     engine::shutdownEngine(e());
     EXPECT_EQ(e().settings.screenMode, 0);   // switched back to the window first
     EXPECT_EQ(kit::settingsReadInt(e().kit.settings, "Software\\Game\\Sec", "CFG_SCR", 0), 1);
-    EXPECT_TRUE(called("writeSystemData"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "save/save00.sav"));   // the shared save data is written
 }
 
 }  // namespace
