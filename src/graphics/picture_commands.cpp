@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
+#include "graphics/transitions.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
 #include "script/g_bank.h"
@@ -101,12 +102,21 @@ void runPictureCommand(Engine& e, const script::Command& c) {
     case kOpObjSet: setObject(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
     case kOpObjDel: removeObject(e, value(c, 0)); break;
     case kOpObjMove: moveObject(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3), value(c, 4)); break;
+    case kOpUpdate: startTransition(e, value(c, 0)); break;
+    case kOpMask: loadMaskPicture(e, text(c, 0)); break;
+    case kOpMakeMask: generateMask(e, value(c, 0)); break;
+    case kOpMaskFade:
+        // A time is never negative: the word is read unsigned.
+        if (!e.quickButtons.skipMode) maskFade(e, value(c, 0) & 0xFFFF, text(c, 1));
+        break;
+    case kOpShake: startShake(e, value(c, 0), value(c, 1), value(c, 2)); break;
+    case kOpScroll: scrollPicture(e, text(c, 0), value(c, 1), value(c, 2)); break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);
         break;
     default:
-        // Transitions, masks, shakes, scrolls, movies and manga symbols come with their own units.
+        // Movies and manga symbols come with their own units.
         notBuilt(e, c.name);
         break;
     }
