@@ -15,6 +15,7 @@
 ORBEのデモへようこそ。
 \
 @CALL SCENE1
+@CALL FX
 :IDLE
 @VSYNC
 @GO IDLE
