@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace graphics {
 
@@ -171,6 +172,7 @@ struct TransitionState {
     int32_t generatedMask = -1;         // and its kit mask
     std::string maskFadeName;           // the picture of the last MFADE (saved with the game)
     ShakeState shake;
+    std::vector<int32_t> circleRows;    // scratch of the circle: the span of each row
 };
 
 }  // namespace graphics

@@ -297,19 +297,12 @@ bool stripsFrame(Overlay& o, int32_t type) {
     return ends;
 }
 
-// The spans of one circle row pair (cy - d and cy + d): the capture outside
-// the circle (opening) or inside it (closing), half width `half` from cx.
-void circleRows(Overlay& o, bool opening, int32_t cx, int32_t cy, int32_t d, int32_t half) {
-    for (int32_t y : {cy - d, cy + d}) {
-        if (opening) {
-            o.part(0, y, cx - half, 1);
-            o.part(cx + half, y, o.w - (cx + half), 1);
-        } else {
-            o.part(cx - half, y, 2 * half, 1);
-        }
-    }
-}
-
+// The circle's rows as the midpoint walk visits them: rows cy - k and cy + k
+// take spans of the capture outside the circle (opening: from the edges to
+// cx - h and from cx + h) or inside it (closing: cx - h to cx + h). The walk
+// visits a row many times; the spans are copies of the same picture, so the
+// row ends up holding the union of its spans, which is the span of the
+// smallest h (opening) or the largest (closing). Each row is drawn once with it.
 bool circleFrame(Overlay& o, int32_t type) {
     TransitionState& t = o.e.transition;
     t.transitionProgress += 1 + o.e.clock.framesToSkip;
@@ -323,16 +316,36 @@ bool circleFrame(Overlay& o, int32_t type) {
         o.part(0, 0, o.w, cy - r);
         o.part(0, o.h + r - cy, o.w, cy - r);
     }
-    // The midpoint walk: one octant, mirrored into the rows above and below the centre.
+    std::vector<int32_t>& half = t.circleRows;
+    half.assign(size_t(std::max(0, std::min(r, cy)) + 1), -1);
+    auto visit = [&](int32_t k, int32_t h) {
+        if (k > cy || k >= int32_t(half.size())) return;
+        int32_t& best = half[size_t(k)];
+        if (best < 0 || (opening ? h < best : h > best)) best = h;
+    };
+    // The midpoint walk over one octant, mirrored into the rows above and below the centre.
     int32_t x = r, y = 0, d = r;
     while (y <= x) {
-        if (y <= cy) circleRows(o, opening, cx, cy, y, std::min(x, cx));
-        if (x <= cy) circleRows(o, opening, cx, cy, x, std::min(y, cx));
+        visit(y, std::min(x, cx));
+        visit(x, std::min(y, cx));
         d -= 2 * y - 1;
         ++y;
         if (d < 0) {
             d += 2 * (x - 1);
             --x;
+        }
+    }
+    for (int32_t k = 0; k < int32_t(half.size()); ++k) {
+        int32_t h = half[size_t(k)];
+        if (h < 0) continue;
+        for (int32_t row : {cy - k, cy + k}) {
+            if (opening) {
+                o.part(0, row, cx - h, 1);
+                o.part(cx + h, row, o.w - (cx + h), 1);
+            } else {
+                o.part(cx - h, row, 2 * h, 1);
+            }
+            if (k == 0) break;
         }
     }
     return false;
