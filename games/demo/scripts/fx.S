@@ -41,8 +41,9 @@
 >ナレーション
 画面が揺れる。
 \
-;; A timed fade: codes 128 and up take (code - 127) x 100 ms of fading, here 0.5 s.
-@BG BG_LAMP,132
+;; A timed fade: a number above 128 is a time in milliseconds (in steps of
+;; 100 ms), here half a second.
+@BG BG_LAMP,500
 ;; A scroll: the tall picture moves past from its bottom to its top (direction 0)
 ;; at speed 2 (4 pixels a frame). Holding a mouse button stops it early; the view
 ;; at the end stays as the background.
