@@ -115,8 +115,8 @@ struct Pattern {
     int32_t w, h;
     void fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
         x1 = std::max(x1, 0), y1 = std::max(y1, 0), x2 = std::min(x2, w), y2 = std::min(y2, h);
-        for (int32_t y = y1; y < y2; ++y)
-            std::fill_n(image.indices.begin() + size_t(y) * w + x1, std::max(0, x2 - x1), uint8_t(value));
+        if (x1 >= x2) return;   // blocks past the right edge (pattern 8) write nothing
+        for (int32_t y = y1; y < y2; ++y) std::fill_n(image.indices.begin() + size_t(y) * w + x1, x2 - x1, uint8_t(value));
     }
     void row(int32_t y, int32_t value) { fill(0, y, w, y + 1, value); }
     void column(int32_t x, int32_t value) { fill(x, 0, x + 1, h, value); }
