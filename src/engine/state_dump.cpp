@@ -29,6 +29,9 @@ std::string stateDumpJson(const Engine& e) {
     j["waitState"] = e.dispatch.waitState;
     j["panelKind"] = e.dispatch.panelKind;
     j["transitionState"] = e.dispatch.transitionState;
+    const graphics::TransitionState& t = e.transition;
+    j["transition"] = {{"type", t.transitionType}, {"progress", t.transitionProgress}, {"total", t.transitionTotal},
+                       {"shakeType", t.shake.type}, {"shakeCount", t.shake.count}};
     j["frameCounter"] = e.clock.frameCounter;
     j["framesToSkip"] = e.clock.framesToSkip;
     const script::ScriptSlot& slot = scenario::scenarioSlot(e);

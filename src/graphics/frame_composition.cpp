@@ -9,6 +9,7 @@
 #include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_messages.h"
+#include "graphics/transitions.h"
 #include "kit/render.h"
 #include "scenario/interpreter.h"
 #include "screens/choices.h"
@@ -199,13 +200,12 @@ void drawModeScreen(Engine& e) {
 }
 void drawOverlayScreen(Engine&) {}
 void drawPanels(Engine&) {}
-void drawTransitionOverlay(Engine&) {}
 void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 
 // Returns false when the frame goes straight to the bars (back-scroll).
 bool drawScene(Frame& f) {
     Engine& e = f.e;
-    e.composer.swingX = e.composer.swingY = e.composer.jitterX = e.composer.jitterY = 0;
+    advanceShake(e);
     drawBackground(f);
     int32_t place = e.banks.S[script::kOverlayPictureOrder];
     if (place == 1) drawOverlayPicture(f);
@@ -262,7 +262,7 @@ void composeFrame(Engine& e) {
         if (overlays) {
             drawOverlayScreen(e);
             drawPanels(e);
-            drawTransitionOverlay(e);
+            drawTransition(e);
         }
     }
     drawBars(e);

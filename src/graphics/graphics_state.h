@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace graphics {
 
@@ -156,9 +157,27 @@ struct MovieState {
     bool backgroundLoop = false;        // the movie background starts again at its end
 };
 
+// ---- Transitions and shake
+
+struct ShakeState {
+    int32_t type = 0;                   // 0 none; 1 horizontal, 2 vertical, 3 both, 4 jitter of the background
+    int32_t amplitude = 0;
+    int32_t count = 0, total = 0;       // counts left and at the start; one count lasts three frames
+    int32_t subCounter = 0;
+};
+
 struct TransitionState {
     int32_t transitionType = 0;
-    int32_t capturedScreen = -1;        // the old screen captured for the transition
+    int32_t transitionProgress = 0;
+    int32_t transitionTotal = 0;        // start value of the timed effects 126 and 127
+    int32_t capturedScreen = -1;        // the old screen captured for the transition (drawable)
+    int32_t maskImage = -1;             // MASK / MFADE: the CPU-side picture, owned
+    int32_t maskPicture = -1;           // and its kit mask, stretched to the game screen
+    int32_t generatedImage = -1;        // the generated pattern: 8-bit grey image of the game screen, owned
+    int32_t generatedMask = -1;         // and its kit mask
+    std::string maskFadeName;           // the picture of the last MFADE (saved with the game)
+    ShakeState shake;
+    std::vector<int32_t> circleRows;    // scratch of the circle: the span of each row
 };
 
 }  // namespace graphics

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/mask_kernels.h"
+
 namespace graphics {
 
 namespace {
@@ -50,19 +52,39 @@ int32_t alphaComposite(kit::ImageTable& images, int32_t destination, int32_t x, 
     if (!isPixelImage(d) || !isPixelImage(s) || d == s) return 1;
     Overlap o;
     if (!overlap(*d, x, y, *s, o)) return 0;
-    for (int32_t row = 0; row < o.h; ++row) {
-        const uint32_t* in = s->row(o.sy + row) + o.sx;
-        uint32_t* out = d->row(o.dy + row) + o.dx;
-        for (int32_t i = 0; i < o.w; ++i) {
-            uint32_t a = in[i] >> 24, p = out[i], q = in[i];
-            uint32_t result = p & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                uint32_t c = (((255 - a) * ((p >> shift) & 0xFF) + ((q >> shift) & 0xFF) * a) >> 8) & 0xFF;
-                result |= c << shift;
-            }
-            out[i] = result;
-        }
-    }
+    const kit::MaskKernels& k = kit::activeMaskKernels();
+    for (int32_t row = 0; row < o.h; ++row) k.compositeRow(d->row(o.dy + row) + o.dx, s->row(o.sy + row) + o.sx, o.w);
+    return 0;
+}
+
+int32_t alphaCompositeRect(kit::ImageTable& images, int32_t destination, int32_t dx, int32_t dy, int32_t source,
+                           int32_t sx, int32_t sy, int32_t width, int32_t height) {
+    kit::Image* d = kit::imageAt(images, destination);
+    const kit::Image* s = kit::imageAt(images, source);
+    if (!isPixelImage(d) || !isPixelImage(s) || d == s) return 1;
+    // The callers give rectangles that fit; a rectangle that does not is cut to both images rather than read past them.
+    int64_t x0 = sx, y0 = sy, tx = dx, ty = dy, w = width, h = height;
+    if (x0 < 0) { tx -= x0; w += x0; x0 = 0; }
+    if (y0 < 0) { ty -= y0; h += y0; y0 = 0; }
+    if (tx < 0) { x0 -= tx; w += tx; tx = 0; }
+    if (ty < 0) { y0 -= ty; h += ty; ty = 0; }
+    w = std::min({w, int64_t(s->width) - x0, int64_t(d->width) - tx});
+    h = std::min({h, int64_t(s->height) - y0, int64_t(d->height) - ty});
+    if (w <= 0 || h <= 0) return 0;
+    const kit::MaskKernels& k = kit::activeMaskKernels();
+    for (int64_t row = 0; row < h; ++row)
+        k.compositeRow(d->row(int32_t(ty + row)) + tx, s->row(int32_t(y0 + row)) + x0, int32_t(w));
+    return 0;
+}
+
+int32_t greyCopy(kit::ImageTable& images, int32_t destination, int32_t x, int32_t y, int32_t source, int32_t flag) {
+    kit::Image* d = kit::imageAt(images, destination);
+    const kit::Image* s = kit::imageAt(images, source);
+    if (!isPixelImage(d) || !isPixelImage(s) || d == s) return 1;
+    Overlap o;
+    if (flag != 0 || !overlap(*d, x, y, *s, o)) return 0;
+    const kit::MaskKernels& k = kit::activeMaskKernels();
+    for (int32_t row = 0; row < o.h; ++row) k.greyRow(d->row(o.dy + row) + o.dx, s->row(o.sy + row) + o.sx, o.w);
     return 0;
 }
 

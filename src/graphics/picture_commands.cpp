@@ -113,12 +113,21 @@ void runPictureCommand(Engine& e, const script::Command& c) {
         startTransition(e, value(c, 1));
         break;
     case kOpManpu: startMangaSymbol(e, text(c, 0), value(c, 1), false); break;
+    case kOpUpdate: startTransition(e, value(c, 0)); break;
+    case kOpMask: loadMaskPicture(e, text(c, 0)); break;
+    case kOpMakeMask: generateMask(e, value(c, 0)); break;
+    case kOpMaskFade:
+        // A time is never negative: the word is read unsigned.
+        if (!e.quickButtons.skipMode) maskFade(e, value(c, 0) & 0xFFFF, text(c, 1));
+        break;
+    case kOpShake: startShake(e, value(c, 0), value(c, 1), value(c, 2)); break;
+    case kOpScroll: scrollPicture(e, text(c, 0), value(c, 1), value(c, 2)); break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);
         break;
     default:
-        // Transitions, masks, shakes, scrolls and movies come with their own units.
+        // A picture command whose unit is not built yet.
         notBuilt(e, c.name);
         break;
     }

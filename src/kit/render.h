@@ -10,6 +10,8 @@
 #include "kit/blend_kernels.h"
 #include "kit/drawable.h"
 #include "kit/image.h"
+#include "kit/mask_kernels.h"
+#include "kit/mask_plane.h"
 
 namespace kit {
 
@@ -29,6 +31,8 @@ struct Renderer {
     void (*restoreSurfaces)(void* user) = nullptr;
     void* restoreUser = nullptr;
     const BlendKernels* kernels = nullptr;   // null: the processor's best set
+    MaskTable masks;                         // grey mask pictures of the masked draw
+    const MaskKernels* maskKernels = nullptr;   // null: the processor's best set
     std::vector<uint32_t> row;               // scratch row for stretched, rotated and filled draws
     std::vector<int32_t> columns;            // scratch source columns of a stretched draw
 };
