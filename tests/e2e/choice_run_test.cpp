@@ -56,7 +56,9 @@ Played play(const harness::GameSources& sources, int frames, const std::string& 
 
 harness::GameSources game(const std::string& start) {
     harness::GameSources sources;   // 800 x 600
-    sources.scripts["_start"] = start + kIdle;
+    // Effects off (G62): these runs look at the choices, not at the screen
+    // transition that shows them, which would take the first clicks.
+    sources.scripts["_start"] = "!G62=1\n" + start + kIdle;
     return sources;
 }
 

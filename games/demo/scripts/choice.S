@@ -23,7 +23,7 @@
 ;; The branch that matters: where the scene goes on depends on the choice.
 @IF V30==1
 {
-	@BG BG_SKY,30
+	@BG BG_SKY,2
 	@CV MINA001
 	>ミナ
 	いい風だね。
@@ -31,7 +31,7 @@
 }
 @IF V30<>1
 {
-	@BG MAP_ROOM,30
+	@BG MAP_ROOM,2
 	>ミナ
 	じゃあ、部屋の中を見てみよう。窓とドア、どっちが気になる？
 	;; A click map: the picture and its areas are defined in _MAP.S under ":ROOM".
