@@ -43,4 +43,22 @@ inline void reportAgainstMemcpy(benchmark::State& state, double seconds, size_t 
     state.counters["memcpy_MB/s"] = double(baselineBytes) / copy / 1e6;
 }
 
+// Times work against a memcpy of bytes, alternating the two so that both see
+// the same load on the machine, and reports x_memcpy, ms and memcpy_ms.
+template <typename Fn>
+void reportInterleavedAgainstMemcpy(benchmark::State& state, size_t bytes, Fn work) {
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    double copy = 1e9, best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        copy = std::min(copy, fastest(4, [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }));
+        best = std::min(best, fastest(4, work));
+    }
+    state.counters["x_memcpy"] = best / copy;
+    state.counters["ms"] = best * 1e3;
+    state.counters["memcpy_ms"] = copy * 1e3;
+}
+
 }  // namespace bench

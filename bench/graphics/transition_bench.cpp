@@ -76,13 +76,6 @@ struct Stage {
     ~Stage() { kit::kitShutdown(engine->kit); }
 };
 
-void report(benchmark::State& state, double op, double copy, int which) {
-    state.counters["x_memcpy"] = op / copy;
-    state.counters["ms"] = op * 1e3;
-    state.counters["memcpy_ms"] = copy * 1e3;
-    state.SetLabel(maskSet(which)->name);
-}
-
 template <typename Fn>
 void measure(benchmark::State& state, bool ok, Fn op) {
     if (!ok) {
@@ -90,17 +83,8 @@ void measure(benchmark::State& state, bool ok, Fn op) {
         return;
     }
     for (auto _ : state) op();
-    // Alternate the copy and the operation so that both see the same load on the machine.
-    std::vector<uint8_t> from(kScreenBytes, 1), to(kScreenBytes);
-    double copy = 1e9, best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        copy = std::min(copy, fastest(4, [&] {
-            std::memcpy(to.data(), from.data(), kScreenBytes);
-            benchmark::ClobberMemory();
-        }));
-        best = std::min(best, fastest(4, op));
-    }
-    report(state, best, copy, int(state.range(0)));
+    bench::reportInterleavedAgainstMemcpy(state, kScreenBytes, op);
+    state.SetLabel(maskSet(int(state.range(0)))->name);
 }
 
 // The transition overlay of one frame, its progress put back before each so it stays at the same place.

@@ -65,12 +65,6 @@ kit::Image sprite(int w, int h, uint32_t seed) {
     return image;
 }
 
-void report(benchmark::State& state, double op, double copy) {
-    state.counters["x_memcpy"] = op / copy;
-    state.counters["ms"] = op * 1e3;
-    state.counters["memcpy_ms"] = copy * 1e3;
-}
-
 template <typename Fn>
 void measure(benchmark::State& state, Stage& stage, Fn draw) {
     if (!stage.ok) {
@@ -81,18 +75,7 @@ void measure(benchmark::State& state, Stage& stage, Fn draw) {
         draw();
         benchmark::DoNotOptimize(stage.k.backBuffer.pixels.data());
     }
-    // Alternate the copy and the draw so that both see the same load on the machine.
-    size_t bytes = size_t(kWidth) * kHeight * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    double copy = 1e9, op = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        copy = std::min(copy, fastest(4, [&] {
-            std::memcpy(to.data(), from.data(), bytes);
-            benchmark::ClobberMemory();
-        }));
-        op = std::min(op, fastest(4, draw));
-    }
-    report(state, op, copy);
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, draw);
     state.SetLabel(kernelSet(int(state.range(0)))->name);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_scene.h"
 #include "bench_support.h"
 #include "data/sample_pictures.h"
 #include "engine/engine.h"
@@ -104,55 +105,17 @@ void BM_LayOutAndRevealPage(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutAndRevealPage)->Unit(benchmark::kMillisecond);
 
-kit::Image character(int w, int h) {
-    kit::Image image = samples::illustration(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double r = std::hypot((x - w / 2.0) / (w * 0.45), (y - h / 2.0) / (h * 0.5));
-            double a = r < 0.98 ? 255 : r < 1.0 ? (1.0 - r) / 0.02 * 255 : 0;
-            image.row(y)[x] = (image.row(y)[x] & 0xFFFFFF) | (uint32_t(a) << 24);
-        }
-    return image;
-}
-
 void BM_ComposeSceneWithFullPage(benchmark::State& state) {
     Engine& e = benchEngine();
-    e.layers.background.name = "BG";
-    e.layers.background.drawable = kit::kitMakeDrawableFrom(e.kit, samples::photoLike(kWidth, kHeight));
-    e.layers.spriteCount = 3;
-    for (int q = 0; q < 3; ++q) {
-        graphics::UsageSlot& body = e.usageCaches.bodies[q];
-        body.name = "CHARA" + std::to_string(q);
-        body.drawable = kit::kitMakeDrawableFrom(e.kit, character(420, 700));
-        body.life = 10;
-        graphics::SpritePosition& p = e.layers.sprites[q];
-        p.partsCount = 1;
-        p.body = q;
-        p.x = 30 + q * 420;
-        p.y = 20;
-        e.banks.S[script::kSpriteOpacityFirst + q] = 255 * 256;
-    }
+    bench::setUpSceneWithCharacters(e, kWidth, kHeight);
     e.messageWindow.textSpeed = 255;
     layOutPage(e);
     for (auto _ : state) {
         graphics::composeFrame(e);
         benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
     }
-    size_t bytes = size_t(kWidth) * kHeight * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    // Alternate the copy and the frame so that both see the same load on the machine.
-    double copy = 1e9, compose = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        copy = std::min(copy, fastest(4, [&] {
-            std::memcpy(to.data(), from.data(), bytes);
-            benchmark::ClobberMemory();
-        }));
-        compose = std::min(compose, fastest(4, [&] { graphics::composeFrame(e); }));
-    }
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] { graphics::composeFrame(e); });
     state.counters["glyphs"] = e.messageWindow.glyphCount;
-    state.counters["x_memcpy"] = compose / copy;
-    state.counters["ms"] = compose * 1e3;
-    state.counters["memcpy_ms"] = copy * 1e3;
     state.SetLabel(kit::activeKernels().name);
 }
 BENCHMARK(BM_ComposeSceneWithFullPage)->Unit(benchmark::kMillisecond);

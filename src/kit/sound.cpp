@@ -638,14 +638,7 @@ void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb) {
     StreamEntry* e = streamAt(kit, stream, slot);
     if (!e) return;
     e->volume = hundredthsOfDb;
-    float gain = streamGain(hundredthsOfDb);
-    if (gain == e->gain) return;
-    e->gain = gain;
-    MixerCommand c;
-    c.op = MixerCommand::StreamVolume;
-    c.index = int16_t(slot);
-    c.gain = gain;
-    send(*kit.sound, c);
+    setStreamGain(kit, stream, streamGain(hundredthsOfDb));
 }
 
 void kitCloseStream(Kit& kit, int32_t stream) {
