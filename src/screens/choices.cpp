@@ -550,6 +550,20 @@ void closeClickMap(Engine& e) {
     for (ChoicePicture& p : c.parts) releasePicture(e, p);
 }
 
+void resetChoicePictures(Engine& e) {
+    ChoiceState& c = e.choices;
+    for (ChoiceBox& box : c.boxes) {
+        releasePicture(e, box.normal);
+        releasePicture(e, box.hover);
+    }
+    for (ChoicePicture* p : {&c.plate, &c.hoverPlate, &c.base, &c.hoverPicture, &c.third}) releasePicture(e, *p);
+    for (ChoicePicture& p : c.parts) releasePicture(e, p);
+    // Nothing is left to draw or to hover.
+    c.shownCount = 0;
+    c.areaCount = 0;
+    c.hovered = 0;
+}
+
 void drawChoiceList(Engine& e) {
     ChoiceState& c = e.choices;
     int32_t ox = e.screenMode.gameAreaOffsetX, oy = e.screenMode.gameAreaOffsetY;

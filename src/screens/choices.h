@@ -16,6 +16,8 @@ void choiceClick(Engine& engine, int32_t bits);
 void choiceHover(Engine& engine);
 void closeChoice(Engine& engine);
 void closeClickMap(Engine& engine);
+// Lets go of every choice and click-map picture (the window parts are loaded again).
+void resetChoicePictures(Engine& engine);
 // Leaves the innermost choice block (an option body ended, or BREAK).
 void jumpToChoiceBlockEnd(Engine& engine);
 

@@ -43,6 +43,25 @@ constexpr int kDefaultSlotColumns = 2;           // a 0 in the layout settings r
 constexpr int kDefaultSlotRows = 5;
 constexpr int kGameClearedFlag = 999;            // E999: the game was cleared (GAMECLR)
 
+std::string joined(const std::vector<std::string>& parts, char separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+// Splits at each separator; a non-empty rest after the last one is a part too.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    if (start < text.size()) parts.push_back(text.substr(start));
+    return parts;
+}
+
 void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, scenario::kErrorKindPlain, text); }
 
 // A refused load or a failed save is also told in a message box: the player must know.
@@ -123,6 +142,17 @@ void storeInterpreterWords(Engine& e) {
     }
     for (int i = 0; i < kChoiceDepths; ++i) S[script::kChoiceEndFirst + i] = e.choices.depths[i].blockEnd;
     S[script::kSourceLine] = scenario::scenarioSlot(e).line;
+    const text::MessageWindowState& w = e.messageWindow;
+    S[script::kWindowStateWord] = w.namePlate;
+    S[script::kTextCursorFirst] = w.column;
+    S[script::kTextCursorFirst + 1] = w.row;
+}
+
+// The page as it stands, a line given but not yet laid out included.
+std::vector<std::string> pageLines(const text::MessageWindowState& w) {
+    std::vector<std::string> lines = w.lines;
+    if (w.hasPendingLine) lines.push_back(w.pendingLine);
+    return lines;
 }
 
 data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
@@ -135,15 +165,18 @@ data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
     h.background = l.background.name;
     h.overlay = l.overlayName;
     for (int i = 0; i < data::kSavedSprites; ++i) h.sprites[i] = l.spriteNames[i];
-    // The message window keeps no page of its own yet: the page is the last line shown.
-    h.nameBox = st.currentSpeaker;
+    const text::MessageWindowState& w = e.messageWindow;
+    h.nameBox = w.namePlate != text::kNamePlateNone ? w.speaker : std::string();
     h.lastVoice = e.sound.lastVoice;
     h.thumbnailPicture = e.saves.thumbnailName;
-    h.pageText = st.currentText;
+    h.pageText = joined(pageLines(w), '\n');
     h.title = st.titleText;
     h.loopSound = e.sound.lastLoop;
     for (int i = 0; i < data::kSavedObjects; ++i) h.objects[i] = l.objects[i].name;
+    h.face = w.faceName;
+    h.windowStyle = w.customWindowName;
     h.speaker = st.currentSpeaker;
+    h.voiceTags = joined(sound::pageVoices(e), ',');
     h.currentVoice = st.currentVoice;
     h.skippedTexts.fill(h.pageText);
     return h;
@@ -217,8 +250,13 @@ void restoreTexts(Engine& e, const data::SlotHeader& h) {
     e.sound.lastVoice = h.lastVoice;
     e.saves.thumbnailName = h.thumbnailPicture;
     st.titleText = h.title;
-    st.currentText = h.pageText;
+    std::vector<std::string> lines = split(h.pageText, '\n');
+    st.currentText = lines.empty() ? std::string() : lines.back();
     st.currentSpeaker = h.speaker;
+    e.messageWindow.customWindowName = h.windowStyle;
+    std::vector<std::string> voices = split(h.voiceTags, ',');
+    if (voices.size() > size_t(sound::kPageVoices)) voices.resize(sound::kPageVoices);
+    e.sound.pageVoices = voices;
     st.currentVoice = h.currentVoice;
     if (!h.currentVoice.empty()) sound::playVoice(e, h.currentVoice);
 }
@@ -251,6 +289,21 @@ void restoreInterpreter(Engine& e, const data::SlotHeader& h) {
     st.jumped = true;
 }
 
+// The page that was on screen, fully shown, and the name box over it.
+void restoreWindowText(Engine& e, const data::SlotHeader& h) {
+    auto& S = e.banks.S;
+    uint32_t colour = uint32_t(S[script::kTextColour]);
+    text::restorePage(e, split(h.pageText, '\n'), colour);
+    text::MessageWindowState& w = e.messageWindow;
+    if (h.nameBox.empty()) {
+        text::clearSpeakerName(e);
+        return;
+    }
+    text::showNamePlate(e, h.nameBox, colour);
+    int32_t plate = S[script::kWindowStateWord];
+    if (plate == text::kNamePlateShown || plate == text::kNamePlateUntilText) w.namePlate = plate;
+}
+
 // The scene and the interpreter back, in the engine's order.
 void restoreScene(Engine& e, const data::SlotHeader& h) {
     auto& S = e.banks.S;
@@ -260,7 +313,12 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     if (e.layers.spriteCount == -1) graphics::replaceCharacters(e);
     else graphics::setSprites(e, -1);
     graphics::reloadObjectPictures(e);
+    // The style is applied even when it is the current one: the picture may differ.
+    int32_t mode = S[script::kWindowMode];
+    S[script::kWindowMode] = script::kWindowModeUnset;
+    text::setWindowMode(e, mode >= text::kWindowNormal && mode <= text::kWindowCustom ? mode : text::kWindowNormal);
     if (h.face.empty()) text::removeFacePicture(e);
+    else text::setFace(e, h.face, 0);
     restoreInterpreter(e, h);
     e.dispatch.waitState = engine::kWaitNone;
     e.dispatch.gameMode = engine::kModeScenario;
@@ -268,6 +326,7 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     int32_t track = S[script::kMusicPlaying];
     sound::stopMusic(e);
     sound::playMusic(e, track);
+    restoreWindowText(e, h);
     if (h.loopSound.empty()) sound::stopLoopingEffects(e);
     else sound::playLoopingEffect(e, h.loopSound, 0);
     e.saves.loadedSinceStart = true;

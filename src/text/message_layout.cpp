@@ -431,6 +431,22 @@ void startNewPage(Engine& e) {
     w.textTyping = 0;
 }
 
+void restorePage(Engine& e, const std::vector<std::string>& lines, uint32_t colour) {
+    MessageWindowState& w = e.messageWindow;
+    // The page comes back as it was shown: no backlog record, no reveal, no sounds.
+    for (int32_t i = 0; i < w.glyphCount; ++i) deleteGlyph(e, w.glyphs[i]);
+    w.glyphCount = 0;
+    w.row = w.column = w.speedOverride = w.effect = 0;
+    w.lines.clear();
+    w.hasPendingLine = false;
+    w.pendingLine.clear();
+    typesetLines(e, colour, lines);
+    w.revealBase = 0;
+    w.textTyping = 0;
+    w.fadeFrames = 0;
+    w.fadeValue = e.banks.S[script::kWindowShown] == 1 ? kFullFade : 0;
+}
+
 void finishTyping(Engine& e) {
     MessageWindowState& w = e.messageWindow;
     if (w.textTyping != 1) return;

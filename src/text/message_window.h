@@ -23,6 +23,9 @@ void addTextLine(Engine& engine, const std::string& line, uint32_t colour);
 void layOut(Engine& engine);
 // Ends the page (recording it in the backlog while a game runs); the next text starts a new page.
 void startNewPage(Engine& engine);
+// Puts a saved page back: the lines laid out at once, fully shown, the window
+// shown as S14 says (a loaded game).
+void restorePage(Engine& engine, const std::vector<std::string>& lines, uint32_t colour);
 // Shows every glyph of the page at once.
 void finishTyping(Engine& engine);
 // Completes pending text effects.

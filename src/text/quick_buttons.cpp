@@ -8,7 +8,9 @@
 #include "engine/engine.h"
 #include "kit/render.h"
 #include "screens/backlog.h"
+#include "screens/choices.h"
 #include "screens/config_screen.h"
+#include "screens/save_data.h"
 #include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "screens/window_menu.h"
@@ -218,13 +220,13 @@ void runAction(Engine& e, int32_t n) {
     case kActionQuickSave:
         if (S[script::kSaveControl] != 0 || S[script::kGameState] != script::kGameStateInGame) break;
         finishTyping(e);
-        notBuilt(e, "quickSave");
-        screens::openConfirmPanel(e, kQuickSaveMessage);
+        // Only a save that was written is confirmed; a refused or failed one says so itself.
+        if (screens::quickSave(e)) screens::openConfirmPanel(e, kQuickSaveMessage);
         break;
     case kActionQuickLoad:
         if (S[script::kSaveControl] > 1) break;
         finishTyping(e);
-        notBuilt(e, "quickLoad");
+        screens::quickLoad(e);
         break;
     case kActionSaveScreen:
         if (S[script::kSaveControl] == 0) screens::openSaveScreen(e, false);
@@ -378,7 +380,7 @@ void loadWindowParts(Engine& e) {
     loadWindowPart(e, "sys_sel2", q.choiceFrame2);
     for (int32_t i = 0; i < kBacklogParts; ++i) loadWindowPart(e, kBacklogPartNames[i], q.backlogParts[i]);
     loadButtons(e);
-    notBuilt(e, "resetChoicePictures");
+    screens::resetChoicePictures(e);
     w.fadeFrames = 0;
     w.fadeValue = 0;
     w.namePlate = kNamePlateNone;

@@ -208,6 +208,60 @@ TEST(ChoiceRun, SaveMadeDuringAChoiceRunsTheChoiceAgainAfterLoading) {
     EXPECT_EQ(r.at(1, 110, 460), 0x640064u);   // the object
 }
 
+// A page with a speaker, a face and two lines is quick saved through the quick
+// save button; the next page is read; the quick load button brings the first
+// page back fully shown, with its name plate and face: state and screen as
+// they were at the save.
+TEST(ChoiceRun, QuickButtonsSaveAndLoadThePageWithItsSpeakerAndFace) {
+    testing_support::TempDir dir;
+    std::string g = dir.path.string();
+    harness::GameSources sources = game("!S1=1\n@BG ROOMBG,0\n@WIN_OPEN 0\n@FACE FACE1,0\n>ミナ\n一行目の言葉\n"
+                                        "二行目の言葉\n\\\n!V1=1\n@FACE\n>ユウ\n別のページ\n\\\n!V2=1\n");
+    // The window at (20, 440); quick save and quick load buttons of 40 x 20 at
+    // (600, 120) and (660, 120) inside it.
+    sources.config += "message_font_size = 16\ntext_mode = 1\n"
+                      "message_window_geometry = 20,30,20,3,760,150,20,440,700,110,30,20\n"
+                      "window_positions = 0,0,16,-24,180,34,18,4\nconfig_defaults_1544 = 255,0,0,0,0,0\n"
+                      "quick_button_positions = 0,0,0,0,0,0,0,0,600,120,660,120,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                      "quickSavePage = 2\nthumbWidth = 80\nthumbHeight = 60\n";
+    sources.pictures["ROOMBG"] = solid(800, 600, kit::bgra(10, 20, 30));
+    sources.pictures["SYS_TW"] = solid(760, 150, kit::bgra(40, 40, 90));
+    sources.pictures["FACE1"] = solid(60, 80, kit::bgra(220, 180, 40));
+    sources.pictures["SYS_QB05A"] = solid(40, 20, kit::bgra(0, 160, 0));
+    sources.pictures["SYS_QB06A"] = solid(40, 20, kit::bgra(160, 0, 0));
+    ASSERT_EQ(harness::buildGame(g, sources), "");
+    Played before = playBuilt(g, 30, "", {29});   // the page fully revealed
+    ASSERT_EQ(before.run.status, 0) << before.run.output;
+    const auto& page = before.run.state["messageWindow"];
+    ASSERT_EQ(page["lines"].size(), 2u) << page.dump();
+    ASSERT_EQ(page["speaker"], "ミナ");
+    ASSERT_EQ(page["face"], "FACE1");
+    ASSERT_GT(page["glyphs"].get<int>(), 0);
+    ASSERT_EQ(page["textTyping"], 0);
+
+    const std::string clicks = "29 move 630 570\n30 click 630 570\n34 click 400 300\n"
+                               "38 move 690 570\n39 click 690 570\n";
+    Played r = playBuilt(g, 80, clicks, {37, 79});
+    ASSERT_EQ(r.run.status, 0) << r.run.output;
+    EXPECT_TRUE(harness::errorTexts(r.run).empty()) << r.run.state["errors"].dump();
+    EXPECT_FALSE(r.pending("quickSave"));
+    EXPECT_FALSE(r.pending("quickLoad"));
+    EXPECT_EQ(std::filesystem::file_size(g + "/save/save11.sav"), 80u * 60 * 4 + 100018);
+    // The second page was on screen before the load.
+    EXPECT_FALSE(r.shots[0].pixels == before.shots[0].pixels);
+    EXPECT_EQ(r.V(1), 0);   // back before the page's click
+    for (const char* key : {"lines", "glyphs", "speaker", "namePlate", "face", "faceShown", "faceX", "faceY"})
+        EXPECT_EQ(r.run.state["messageWindow"][key], page[key]) << key;
+    EXPECT_EQ(r.run.state["messageWindow"]["textTyping"], 0);
+    EXPECT_EQ(r.run.state["banks"]["V"], before.run.state["banks"]["V"]);
+    EXPECT_EQ(r.run.state["script"], before.run.state["script"]);
+    for (int i : {14, 802, 803}) EXPECT_EQ(r.S(i), before.S(i)) << "S" << i;
+    EXPECT_TRUE(r.shots[1].pixels == before.shots[0].pixels);   // the screen as at the save
+    // The page can be read on from there.
+    Played on = playBuilt(g, 85, clicks + "80 click 400 300\n");
+    EXPECT_EQ(on.V(1), 1);
+}
+
 TEST(ChoiceRun, SlotFileCutShortIsRefusedAndTheGameGoesOn) {
     testing_support::TempDir dir;
     std::string g = dir.path.string();

@@ -18,6 +18,8 @@
 #include "screens/save_data.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "text/message_window.h"
+#include "text/quick_buttons.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ protected:
         sources.pictures["OTHER"] = solid(16, 12, kit::bgra(0, 0, 200));
         sources.pictures["THM1_GARDEN"] = coordinates(16, 12);
         sources.pictures["GARDEN"] = solid(16, 12, kit::bgra(0, 200, 0));
+        sources.pictures["FACE1"] = solid(6, 8, kit::bgra(0, 90, 90));
+        sources.pictures["MYWIN"] = solid(30, 10, kit::bgra(9, 9, 9));
         ASSERT_EQ(harness::buildGame(dir.path.string(), sources), "");
         Engine& en = e();
         data::openAllArchives(en.archives, dir.path.string(), "");
@@ -58,6 +62,7 @@ protected:
         en.settings.thumbHeight = kThumbH;
         en.settings.registryKey = "Test";
         en.settings.registrySection = "Game";
+        en.settings.messageWindowGeometry[3] = 3;   // lines a page
         ASSERT_TRUE(scenario::loadScript(en, "_start", script::kScenarioSlot));
     }
     std::vector<uint8_t> slotBytes(int slot) {
@@ -166,7 +171,7 @@ TEST_F(SaveTest, LoadRestoresTheGameButKeepsSharedBytesAndS6) {
     b.B[29999] = 8;
     b.S[script::kNamesEdited] = 1;
     graphics::setBackground(e(), "ROOM", -1);
-    e().interp.currentText = "hello";
+    text::addTextLine(e(), "hello", 0xFFFFFF);
     e().interp.titleText = "T";
     ASSERT_TRUE(screens::saveGame(e(), 3));
     b.V[1] = 0;
@@ -175,7 +180,7 @@ TEST_F(SaveTest, LoadRestoresTheGameButKeepsSharedBytesAndS6) {
     b.B[29999] = 0;
     b.S[script::kNamesEdited] = 0;
     graphics::setBackground(e(), "OTHER", -1);
-    e().interp.currentText.clear();
+    text::startNewPage(e());
     e().dispatch.waitState = engine::kWaitPageClick;
     ASSERT_TRUE(screens::loadGame(e(), 3));
     EXPECT_EQ(b.V[1], 5);
@@ -184,6 +189,7 @@ TEST_F(SaveTest, LoadRestoresTheGameButKeepsSharedBytesAndS6) {
     EXPECT_EQ(b.B[29999], 0);
     EXPECT_EQ(b.S[script::kNamesEdited], 0);
     EXPECT_EQ(e().layers.background.name, "ROOM");
+    EXPECT_EQ(e().messageWindow.lines, std::vector<std::string>{"hello"});
     EXPECT_EQ(e().interp.currentText, "hello");
     EXPECT_EQ(e().interp.titleText, "T");
     EXPECT_EQ(e().dispatch.waitState, engine::kWaitNone);
@@ -355,6 +361,85 @@ TEST_F(SaveTest, GameClearSetsE999AndWritesTheSystemData) {
     data::SystemData read;
     ASSERT_EQ(data::readSystemDataFile(e().saves.saveFolder + "/save00.sav", read), data::SystemDataRead::Read);
     EXPECT_EQ(read.E[999], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window as a page with a speaker, a face, two lines and a CHG_TW style
+// leaves it; every part is taken away before the load.
+TEST_F(SaveTest, LoadPutsThePageNamePlateFaceAndWindowStyleBack) {
+    auto& w = e().messageWindow;
+    auto& S = e().banks.S;
+    e().settings.windowPositions[4] = 100;   // the name picture's size
+    e().settings.windowPositions[5] = 20;
+    text::resetWindowLayout(e());   // the window as a game starts it
+    S[script::kWindowShown] = 1;
+    w.customWindowName = "MYWIN";
+    S[script::kWindowMode] = script::kWindowModeUnset;
+    text::setWindowMode(e(), text::kWindowCustom);
+    text::setFace(e(), "face1", 0);
+    text::showNamePlate(e(), "Mina", 0xFFFFFF);
+    e().interp.currentSpeaker = "Mina";
+    text::addTextLine(e(), "line one", 0xFFFFFF);
+    text::addTextLine(e(), "line two", 0xFFFFFF);
+    ASSERT_TRUE(screens::saveGame(e(), 4));
+    data::SlotHeader h = readSlot(4).header;
+    EXPECT_EQ(h.pageText, "line one\nline two");
+    EXPECT_EQ(h.nameBox, "Mina");
+    EXPECT_EQ(h.speaker, "Mina");
+    EXPECT_EQ(h.face, "FACE1");
+    EXPECT_EQ(h.windowStyle, "MYWIN");
+    EXPECT_EQ(readSlot(4).banks.S[script::kWindowStateWord], text::kNamePlateShown);
+
+    text::startNewPage(e());
+    text::removeFacePicture(e());
+    text::clearSpeakerName(e());
+    w.customWindowName.clear();
+    text::resetWindowLayout(e());
+    ASSERT_TRUE(screens::loadGame(e(), 4));
+    EXPECT_EQ(w.lines, (std::vector<std::string>{"line one", "line two"}));
+    EXPECT_EQ(w.textTyping, 0);
+    for (int32_t i = 0; i < w.glyphCount; ++i) EXPECT_EQ(w.glyphs[i].counter, 0) << "glyph " << i;
+    EXPECT_EQ(w.fadeValue, text::kFullFade);
+    EXPECT_EQ(w.speaker, "Mina");
+    EXPECT_EQ(w.namePlate, text::kNamePlateShown);
+    EXPECT_EQ(w.faceName, "FACE1");
+    EXPECT_TRUE(w.faceShown);
+    EXPECT_EQ(S[script::kWindowMode], text::kWindowCustom);
+    EXPECT_EQ(w.customWindowName, "MYWIN");
+    EXPECT_EQ(w.window.width, 30);   // the style's own picture
+    EXPECT_EQ(e().interp.currentText, "line two");
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+
+    // A page without a speaker or a face takes the old ones away.
+    text::startNewPage(e());
+    text::removeFacePicture(e());
+    text::clearSpeakerName(e());
+    text::addTextLine(e(), "alone", 0xFFFFFF);
+    ASSERT_TRUE(screens::saveGame(e(), 5));
+    text::setFace(e(), "FACE1", 0);
+    text::showNamePlate(e(), "Mina", 0xFFFFFF);
+    ASSERT_TRUE(screens::loadGame(e(), 5));
+    EXPECT_EQ(w.lines, std::vector<std::string>{"alone"});
+    EXPECT_EQ(w.namePlate, text::kNamePlateNone);
+    EXPECT_FALSE(w.faceShown);
+}
+
+TEST_F(SaveTest, QuickButtonsWriteAndLoadTheNewestQuickSave) {
+    e().settings.quickSavePage = 2;
+    e().banks.V[1] = 4;
+    text::quickAction(e(), text::kActionQuickSave);
+    EXPECT_TRUE(std::filesystem::exists(screens::slotPath(e(), 11)));
+    EXPECT_TRUE(called("openConfirmPanel"));   // the saved game is confirmed
+    e().banks.V[1] = 5;
+    text::quickAction(e(), text::kActionQuickSave);
+    e().banks.V[1] = 0;
+    text::quickAction(e(), text::kActionQuickLoad);
+    EXPECT_EQ(e().banks.V[1], 5);
+    EXPECT_FALSE(called("quickSave"));
+    EXPECT_FALSE(called("quickLoad"));
 }
 
 }  // namespace

@@ -190,10 +190,8 @@ TEST_F(QuickButtons, ActionsReachTheirScreensOnlyWhenAllowed) {
     text::quickAction(e(), text::kActionBacklog);
     EXPECT_TRUE(called("openBacklogScreen"));
     e().banks.S[script::kSaveControl] = 1;
-    text::quickAction(e(), text::kActionQuickSave);   // saving is locked
-    EXPECT_FALSE(called("quickSave"));
-    text::quickAction(e(), text::kActionQuickLoad);
-    EXPECT_TRUE(called("quickLoad"));
+    text::quickAction(e(), text::kActionQuickSave);   // saving is locked: nothing to confirm
+    EXPECT_FALSE(called("openConfirmPanel"));
     e().sound.lastVoice = "V01";
     text::quickAction(e(), text::kActionVoiceAgain);
     EXPECT_TRUE(std::any_of(e().errors.errors.begin(), e().errors.errors.end(),
