@@ -20,7 +20,6 @@
 ;; The title text uses the full-screen text mode: no window picture, the
 ;; text stands anywhere on the screen. A line holding only a backslash waits
 ;; for the click that starts the game.
-@OVR S0008,0
 @TW_MODE 1
 @CV NARR001
 　
@@ -36,7 +35,6 @@
 　　　　　　　　クリックではじめる
 \
 @TW_MODE 0
-@OVR OFF,0
 ;; A new game: the variables of the story start from nothing. V10 is kept:
 ;; it counts how many times the story has been started (chapter1.S).
 @FLAGSET V,20,39,0
