@@ -20,8 +20,9 @@
 ;;   [S speed] the text speed of the rest of the page (255 = at once)
 ;;   [E n]     the reveal effect of the following characters (0-6)
 
-;; V10 counts the walks: it is not cleared by a new game, so a second play
-;; through meets a slightly different Mina.
+;; V10 counts the walks: the title clears the story's other variables but not
+;; this one, so playing on after the ending (back at the title, without
+;; quitting) meets a slightly different Mina.
 !V10=V10+1
 
 ;; The chapter's title over the evening sky, faded in (transition 2).
