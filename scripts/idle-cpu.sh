@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures the CPU the demo uses in a real window while its first page waits
-# for a click: starts it under xvfb-run, waits 3 s, then reads the process's
-# user and system time 10 s apart. Usage: scripts/idle-cpu.sh [BUILD_DIR]
+# Measures the CPU the demo uses in a real window while its first page (the
+# title) waits for a click: starts it under xvfb-run, waits 9 s (the
+# six-second opening movie and the title's fade come first), then reads the
+# process's user and system time 10 s apart. Usage: scripts/idle-cpu.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${ORBE_BUILD_DIR:-$root/build}}"
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 export ORBE_REGISTRY="$work/registry.ini" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
 "$build/src/engine/orbe" --game "$build/demo" --dump-state "$work/state.json" &
 pid=$!
-sleep 3
+sleep 9
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 t0=$(ticks); s0=$(date +%s.%N)
 sleep 10

@@ -1,25 +1,44 @@
-;; The demo game starts here.
+;; 小さな物語 (A small story): the demo game starts here.
+;;
+;; This script is the title: the opening movie, the title picture and a click
+;; to start. Then the two chapters and the ending are called in turn, and the
+;; ending comes back here, to the title.
+;;   chapter1.S  第一章 夕暮れの部屋: voices, faces, the message window's text tags
+;;   chapter2.S  第二章 夜の散歩: transitions, a choice, a click map, movies
+;;   ending.S    おわり: the route the player took decides the last words
 !S1=1
 @TITLE ORBE デモ
-@MUSIC 1
-@BG BG_SKY,0
-@SLEEP 300
-@BGKEEP #ROOM_NIGHT,0
-@SPR #YUA1,MINA,0
-@OBJ_SET 0,OBJ_CLOCK,640,60
-@OBJ_SET 1,OBJ_CUP,470,500
-@OVR OV_VIGNETTE,0
 @WIN_OPEN 0
+:TITLE
+;; The opening movie (movies/make_movies.sh) plays over the whole screen with
+;; its own sound; a click ends it early. Music 0 stops the music first.
+@MUSIC 0
+@ANIM OPENING
+;; The title picture fades in (code 2) while the title music starts.
+@MUSIC 1
+@BG TITLE,2
+;; The title text uses the full-screen text mode: no window picture, the
+;; text stands anywhere on the screen. A line holding only a backslash waits
+;; for the click that starts the game.
+@TW_MODE 1
 @CV NARR001
->ナレーション
-ORBEのデモへようこそ。
+　
+　
+　
+　
+　　　　　　　　　　小さな物語
+　　　　　　　　　ＯＲＢＥ　デモ
+　
+　　　　　　ＯＲＢＥのデモへようこそ。
+　
+　
+　　　　　　　　クリックではじめる
 \
-@CALL SCENE1
-@CALL WINDOW
-@CALL FX
-@CALL CHOICE
-@CALL MOVIE
-@CALL COMMANDS
-:IDLE
-@VSYNC
-@GO IDLE
+@TW_MODE 0
+;; A new game: the variables of the story start from nothing. V10 is kept:
+;; it counts how many times the story has been started (chapter1.S).
+@FLAGSET V,20,39,0
+@CALL CHAPTER1
+@CALL CHAPTER2
+@CALL ENDING
+@GO TITLE
