@@ -8,23 +8,10 @@
 The pictures are committed; run this again only to change them:
     python3 games/demo/make_choice_pictures.py games/demo/pictures
 """
-import struct
 import sys
-import zlib
+from png_writer import rows_of, write_png
 
 
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a)."""
-    rows = []
-    for y in range(height):
-        rows.append(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def plate(fill, border):
@@ -65,10 +52,10 @@ def room(lit):
 
 
 def main(out):
-    write_png(out + "/SYS_SEL.png", *plate((30, 40, 80, 200), (200, 200, 230, 255)))
-    write_png(out + "/SYS_SEL2.png", *plate((80, 100, 170, 230), (255, 240, 160, 255)))
-    write_png(out + "/MAP_ROOM.png", *room(False))
-    write_png(out + "/MAP_ROOM_LIT.png", *room(True))
+    write_png(out + "/SYS_SEL.png", rows_of(*plate((30, 40, 80, 200), (200, 200, 230, 255))))
+    write_png(out + "/SYS_SEL2.png", rows_of(*plate((80, 100, 170, 230), (255, 240, 160, 255))))
+    write_png(out + "/MAP_ROOM.png", rows_of(*room(False)))
+    write_png(out + "/MAP_ROOM_LIT.png", rows_of(*room(True)))
 
 
 if __name__ == "__main__":

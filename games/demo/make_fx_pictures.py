@@ -10,23 +10,12 @@ The pictures are committed; run this again only to change them:
     python3 games/demo/make_fx_pictures.py games/demo/pictures
 """
 import math
-import struct
 import sys
-import zlib
+from png_writer import write_png
 
 WIDTH, HEIGHT = 800, 600
 
 
-def write_png(path, width, height, rows):
-    """rows: list of rows of (r, g, b) tuples; written as 8-bit RGB."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in rows)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def swirl():
@@ -67,9 +56,9 @@ def tower():
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
-    write_png(f"{out}/RULE_SWIRL.png", WIDTH, HEIGHT, swirl())
+    write_png(f"{out}/RULE_SWIRL.png", swirl())
     height, rows = tower()
-    write_png(f"{out}/SCROLL_TOWER.png", WIDTH, height, rows)
+    write_png(f"{out}/SCROLL_TOWER.png", rows)
 
 
 if __name__ == "__main__":

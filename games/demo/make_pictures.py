@@ -5,21 +5,10 @@ The pictures are committed; run this again only to change them:
     python3 games/demo/make_pictures.py games/demo/pictures
 """
 import math
-import struct
 import sys
-import zlib
+from png_writer import write_png
 
 
-def write_png(path, width, height, pixels):
-    """pixels: list of rows of (r, g, b, a)."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def canvas(w, h, colour=(0, 0, 0, 0)):
@@ -163,7 +152,7 @@ def main(out):
         for x in range(fw):
             mina[82 + y][90 + x] = over(mina[82 + y][90 + x], features[y][x])
     for name, (w, h, img) in pictures.items():
-        write_png(f"{out}/{name}.png", w, h, img)
+        write_png(f"{out}/{name}.png", img)
 
 
 if __name__ == "__main__":

@@ -11,23 +11,12 @@ The picture is committed; run this again only to change it:
 """
 import math
 import random
-import struct
 import sys
-import zlib
+from png_writer import write_png
 
 WIDTH, HEIGHT = 800, 600
 
 
-def write_png(path, rows):
-    """rows: list of rows of (r, g, b) tuples; written as 8-bit RGB."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in rows)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def mix(a, b, t):

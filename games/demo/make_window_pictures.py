@@ -11,7 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_pictures import box, canvas, ellipse, shape, union, write_png  # noqa: E402
+from make_pictures import box, canvas, ellipse, shape, union  # noqa: E402
+from png_writer import write_png  # noqa: E402
 
 WINDOW_W, WINDOW_H = 760, 170
 BUTTON = 36
@@ -118,7 +119,7 @@ def main(out):
         for state in "ABC":
             pictures[f"SYS_QB{slot:02d}{state}"] = button(kind, state)
     for name, (w, h, img) in pictures.items():
-        write_png(f"{out}/{name}.png", w, h, img)
+        write_png(f"{out}/{name}.png", img)
 
 
 if __name__ == "__main__":

@@ -187,7 +187,8 @@ void writeCapture(SoundSystem& s) {
     s.captured.clear();
 }
 
-void sendStream(SoundSystem& s, MixerCommand::Op op, int32_t slot) {
+// A command that names only its operation and its sound or stream slot.
+void sendSimple(SoundSystem& s, MixerCommand::Op op, int32_t slot) {
     MixerCommand c;
     c.op = op;
     c.index = int16_t(slot);
@@ -228,7 +229,7 @@ void refillStreamedSounds(SoundSystem& s) {
         if (!e.used || e.streamSlot < 0 || !e.playing) continue;
         uint64_t consumed = consumedFrames(s, e);
         if (consumed >= e.endFrame) {
-            sendStream(s, MixerCommand::PauseStream, e.streamSlot);
+            sendSimple(s, MixerCommand::PauseStream, e.streamSlot);
             e.playing = false;
             continue;
         }
@@ -241,7 +242,7 @@ void refillStreamedSounds(SoundSystem& s) {
 }
 
 void releaseStreamed(SoundSystem& s, SoundEntry& e) {
-    sendStream(s, MixerCommand::StopStream, e.streamSlot);
+    sendSimple(s, MixerCommand::StopStream, e.streamSlot);
     retire(s, e.ring);
     e.reader.reset();
     s.streams[size_t(e.streamSlot)].used = false;
@@ -250,7 +251,7 @@ void releaseStreamed(SoundSystem& s, SoundEntry& e) {
 }
 
 void playStreamed(SoundSystem& s, SoundEntry& e, bool loop) {
-    sendStream(s, MixerCommand::StopStream, e.streamSlot);
+    sendSimple(s, MixerCommand::StopStream, e.streamSlot);
     retire(s, e.ring);   // the mixer may still read the old ring this instant
     e.ring.assign(size_t(e.ringFrames) * size_t(e.channels), 0);
     e.loop = loop;
@@ -414,10 +415,7 @@ void kitDeleteSound(Kit& kit, int32_t handle) {
         e->playing = false;
         return;
     }
-    MixerCommand c;
-    c.op = MixerCommand::StopSound;
-    c.index = int16_t(slot);
-    send(s, c);
+    sendSimple(s, MixerCommand::StopSound, slot);
     retire(s, e->pcm);
     e->used = false;
     e->playing = false;
@@ -468,14 +466,11 @@ void kitStopSound(Kit& kit, int32_t handle) {
     SoundEntry* e = soundAt(kit, handle, slot);
     if (!e) return;
     if (e->streamSlot >= 0) {
-        sendStream(*kit.sound, MixerCommand::PauseStream, e->streamSlot);
+        sendSimple(*kit.sound, MixerCommand::PauseStream, e->streamSlot);
         e->playing = false;
         return;
     }
-    MixerCommand c;
-    c.op = MixerCommand::StopSound;
-    c.index = int16_t(slot);
-    send(*kit.sound, c);
+    sendSimple(*kit.sound, MixerCommand::StopSound, slot);
     e->playing = false;
 }
 
@@ -594,10 +589,7 @@ void kitPauseStream(Kit& kit, int32_t stream) {
     int32_t slot;
     StreamEntry* e = streamAt(kit, stream, slot);
     if (!e) return;
-    MixerCommand c;
-    c.op = MixerCommand::PauseStream;
-    c.index = int16_t(slot);
-    send(*kit.sound, c);
+    sendSimple(*kit.sound, MixerCommand::PauseStream, slot);
     e->playing = false;
 }
 
@@ -645,10 +637,7 @@ void kitCloseStream(Kit& kit, int32_t stream) {
     int32_t slot;
     StreamEntry* e = streamAt(kit, stream, slot);
     if (!e) return;
-    MixerCommand c;
-    c.op = MixerCommand::StopStream;
-    c.index = int16_t(slot);
-    send(*kit.sound, c);
+    sendSimple(*kit.sound, MixerCommand::StopStream, slot);
     retire(*kit.sound, e->ring);
     e->used = false;
     e->playing = false;
