@@ -110,7 +110,7 @@ void makeTextPicture(Engine& e, ChoicePicture& p, const std::string& text, int32
     kit::Image image = kit::makeImage(w, h, true);
     const text::GlyphAtlas& atlas = e.glyphAtlas;
     int32_t pitch = atlas.font.size;
-    if (!atlas.glyphs.empty())
+    if (text::atlasGlyphs(atlas).data)
         text::drawCentredString(atlas, text, pitch, uint32_t(colour), (h - atlas.cellHeight) / 2, image);
     adoptPicture(e, p, kit::adoptImage(e.kit.images, std::move(image)));
 }

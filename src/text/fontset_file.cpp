@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "kit/files.h"
 
@@ -35,20 +36,24 @@ bool fontsetMatches(const FontsetHeader& header, const GlyphAtlas& atlas) {
 }
 
 bool loadFontset(GlyphAtlas& atlas, const std::string& path) {
-    // Never trust the file past its size: it must hold one header and one whole atlas.
-    if (kit::fileSize(path) != static_cast<int64_t>(kFontsetHeaderBytes + atlasBytes(atlas))) return false;
+    // The file is mapped, not read: a game shows a few hundred of its 24768
+    // glyphs, and only their pages are ever read. Never trust the file past
+    // its size: it must hold one header and one whole atlas.
+    kit::MappedFile file;
+    if (!file.open(path) || file.size() != kFontsetHeaderBytes + atlasBytes(atlas)) return false;
     FontsetHeader header{};
-    if (!kit::readFileAt(path, 0, header.data(), header.size()) || !fontsetMatches(header, atlas)) return false;
-    atlas.glyphs.resize(atlasBytes(atlas));   // not cleared: the file fills every byte
-    atlas.fromCache = kit::readFileAt(path, kFontsetHeaderBytes, atlas.glyphs.data(), atlas.glyphs.size());
-    if (!atlas.fromCache) atlas.glyphs.clear();
-    return atlas.fromCache;
+    std::memcpy(header.data(), file.data(), header.size());
+    if (!fontsetMatches(header, atlas)) return false;
+    atlas.glyphs = kit::LargeBytes();   // the rendered copy, if any, is let go
+    atlas.cacheFile = std::move(file);
+    atlas.fromCache = true;
+    return true;
 }
 
 bool writeFontset(const GlyphAtlas& atlas, const std::string& path) {
     FontsetHeader header = fontsetHeader(atlas);
-    bool whole = atlas.glyphs.size() == atlasBytes(atlas);
-    if (whole && kit::writeFilePieces(path, {{header.data(), header.size()}, {atlas.glyphs.data(), atlas.glyphs.size()}}))
+    AtlasBytes glyphs = atlasGlyphs(atlas);
+    if (glyphs.data && kit::writeFilePieces(path, {{header.data(), header.size()}, {glyphs.data, glyphs.size}}))
         return true;
     kit::removeFile(path);
     return false;

@@ -80,10 +80,20 @@ const std::vector<std::string>& japaneseFaceList(GlyphAtlas& atlas) {
     return atlas.installedFaces;
 }
 
+AtlasBytes atlasGlyphs(const GlyphAtlas& atlas) {
+    const size_t whole = static_cast<size_t>(atlas.glyphBytes) * kGlyphSlots;
+    if (whole == 0) return {};
+    if (atlas.glyphs.size() == whole) return {atlas.glyphs.data(), whole};
+    if (atlas.fromCache && atlas.cacheFile.size() > whole)   // the glyphs end the file
+        return {atlas.cacheFile.data() + atlas.cacheFile.size() - whole, whole};
+    return {};
+}
+
 const uint8_t* glyphAt(const GlyphAtlas& atlas, uint32_t code) {
     int32_t slot = glyphSlot(code);
-    if (slot < 0 || atlas.glyphs.size() < static_cast<size_t>(atlas.glyphBytes) * kGlyphSlots) return nullptr;
-    return atlas.glyphs.data() + static_cast<size_t>(slot) * atlas.glyphBytes;
+    AtlasBytes bytes = atlasGlyphs(atlas);
+    if (slot < 0 || !bytes.data) return nullptr;
+    return bytes.data + static_cast<size_t>(slot) * atlas.glyphBytes;
 }
 
 std::vector<uint16_t> renderedCodes() {
@@ -108,6 +118,7 @@ void renderAtlas(GlyphAtlas& atlas, int32_t threads) {
     std::vector<char32_t> points(codes.size());
     kit::cp932CodesToUnicode(codes.data(), codes.size(), points.data());
     atlas.glyphs.assign(static_cast<size_t>(atlas.glyphBytes) * kGlyphSlots, 0);
+    atlas.cacheFile.close();
     atlas.fromCache = false;
     ChunkQueue queue;
     queue.count = static_cast<int32_t>(codes.size());

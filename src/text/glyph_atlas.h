@@ -12,6 +12,7 @@
 #include "kit/font_face.h"
 #include "kit/image.h"
 #include "kit/large_buffer.h"
+#include "kit/mapped_file.h"
 
 namespace text {
 
@@ -52,8 +53,12 @@ struct GlyphAtlas {
     int32_t cellWidth = 0;             // m + 12
     int32_t cellHeight = 0;            // m + 22
     int32_t glyphBytes = 0;            // cellWidth x cellHeight x 2: grey plane, then alpha plane
-    kit::LargeBytes glyphs;            // glyphBytes x kGlyphSlots
-    bool fromCache = false;            // the atlas was read from "_FONTSET.ORB"
+    // The glyphs (glyphBytes x kGlyphSlots) are either rendered into memory or
+    // mapped from "_FONTSET.ORB", whose pages are then read only for the
+    // characters a game shows; atlasGlyphs gives whichever is whole.
+    kit::LargeBytes glyphs;            // rendered
+    kit::MappedFile cacheFile;         // the cache file: a header, then the glyphs
+    bool fromCache = false;            // the atlas comes from "_FONTSET.ORB"
     // Sized renders (ruby, captions) go through one scratch cell, reused.
     kit::FontFaceHandle sizedFace;
     int32_t scratchWidth = 0, scratchHeight = 0;   // (size + 12) x (size + 20)
@@ -76,6 +81,13 @@ void setAtlasFont(GlyphAtlas& atlas, const FontChoice& font);
 const kit::FontFile& atlasFontFile(GlyphAtlas& atlas);
 // The installed Japanese faces, listed on first use.
 const std::vector<std::string>& japaneseFaceList(GlyphAtlas& atlas);
+// The atlas bytes, glyphBytes x kGlyphSlots of them, whether rendered or mapped;
+// nullptr when the atlas is not whole.
+struct AtlasBytes {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+AtlasBytes atlasGlyphs(const GlyphAtlas& atlas);
 // The glyph of a code: grey plane then alpha plane; nullptr for codes without a slot or an empty atlas.
 const uint8_t* glyphAt(const GlyphAtlas& atlas, uint32_t code);
 // The codes the atlas renders, in order: one-byte 0x20-0x7E and 0xA1-0xDF, then

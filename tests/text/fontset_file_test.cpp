@@ -23,6 +23,12 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) { kit::writeWholeFile(path, bytes); }
 
+// The atlas's glyphs, wherever they live (rendered or mapped from the cache).
+std::vector<uint8_t> glyphsOf(const text::GlyphAtlas& atlas) {
+    text::AtlasBytes bytes = text::atlasGlyphs(atlas);
+    return std::vector<uint8_t>(bytes.data, bytes.data + bytes.size);
+}
+
 // A small atlas (size 0: 12 x 22 cells) filled with a pattern, without rendering.
 std::unique_ptr<text::GlyphAtlas> patternAtlas(const std::string& face) {
     auto atlas = std::make_unique<text::GlyphAtlas>();
@@ -72,6 +78,7 @@ TEST(FontsetFile, ReusedOnTheNextStartAndRebuiltWhenSizeOrFaceChanges) {
     EXPECT_EQ(bytes[1], 30);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[2])), text::kMinchoFace);
     EXPECT_TRUE(std::equal(first.atlas().glyphs.begin(), first.atlas().glyphs.end(), bytes.begin() + 128));
+    EXPECT_EQ(glyphsOf(first.atlas()).size(), first.atlas().glyphs.size());
     // The rebuild stored the font values in the game key.
     EXPECT_EQ(kit::settingsReadText(first.engine->kit.settings, "Software\\Test\\Fonts", "FONT_NAME", ""), text::kMinchoFace);
     EXPECT_EQ(kit::settingsReadInt(first.engine->kit.settings, "Software\\Test\\Fonts", "FONT_ADJ", -1), 0);
@@ -79,7 +86,8 @@ TEST(FontsetFile, ReusedOnTheNextStartAndRebuiltWhenSizeOrFaceChanges) {
 
     FontStart second(registry, 8, 0, "");
     EXPECT_TRUE(second.atlas().fromCache);
-    EXPECT_TRUE(second.atlas().glyphs == first.atlas().glyphs);
+    EXPECT_TRUE(second.atlas().glyphs.empty());   // mapped, not copied into memory
+    EXPECT_TRUE(glyphsOf(second.atlas()) == glyphsOf(first.atlas()));
     EXPECT_EQ(kit::liveImageCount(second.engine->kit.images), text::kKanaPictures);
 
     FontStart adjusted(registry, 8, 1, "");   // FONT_ADJ + 1: both cell sizes change
@@ -90,7 +98,7 @@ TEST(FontsetFile, ReusedOnTheNextStartAndRebuiltWhenSizeOrFaceChanges) {
 
     FontStart otherFace(registry, 8, 1, text::kGothicFace);   // same size, another face
     EXPECT_FALSE(otherFace.atlas().fromCache);
-    EXPECT_FALSE(otherFace.atlas().glyphs == adjusted.atlas().glyphs);
+    EXPECT_FALSE(glyphsOf(otherFace.atlas()) == glyphsOf(adjusted.atlas()));
     bytes = readBytes(file);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[2])), text::kGothicFace);
     FontStart again(registry, 8, 1, text::kGothicFace);
@@ -134,8 +142,9 @@ TEST(FontsetFile, TruncatedOrForeignFilesAreNeverTrusted) {
         fresh->glyphs.clear();
         EXPECT_EQ(text::loadFontset(*fresh, path), c.loads);
         EXPECT_EQ(fresh->fromCache, c.loads);
+        EXPECT_EQ(text::atlasGlyphs(*fresh).data != nullptr, c.loads);
         if (c.loads) {
-            EXPECT_TRUE(fresh->glyphs == atlas->glyphs);
+            EXPECT_TRUE(glyphsOf(*fresh) == glyphsOf(*atlas));
         }
     }
     auto missing = patternAtlas(text::kMinchoFace);
