@@ -93,6 +93,7 @@ void startSmallTextAtlas(SmallTextAtlas& atlas) {
     atlas.cells.assign(kCellBytes * kSmallCells, 0);
     atlas.face.reset();
     atlas.fontFile = {};
+    atlas.stopBuilding = false;
     atlas.builder = std::thread(renderCells, std::ref(atlas));
 }
 
@@ -117,7 +118,7 @@ void renderCells(SmallTextAtlas& atlas) {
         int32_t ascent = kit::fontAscent(*face);
         kit::GlyphBitmap bitmap;
         int32_t first, last;
-        while (queue.take(first, last)) {
+        while (!atlas.stopBuilding.load(std::memory_order_relaxed) && queue.take(first, last)) {
             for (int32_t i = first; i < last; ++i) {
                 uint8_t* cell = atlas.cells.data() + size_t(smallTextCell(codes[size_t(i)])) * kCellBytes;
                 drawOnCanvas(*face, points[size_t(i)], ascent, cell, kSmallGlyph, kSmallGlyph, bitmap);

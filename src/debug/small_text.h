@@ -4,6 +4,7 @@
 // write white-on-black ink masks ANDed with a colour.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -28,9 +29,13 @@ struct SmallTextAtlas {
     kit::FontFaceHandle face;        // for the free-size routine
     std::vector<uint8_t> canvas;     // the free-size routine's cell
     // Start-up hands the rendering to this thread and goes on; the first
-    // drawing waits for it. Nothing else touches the atlas meanwhile.
+    // drawing waits for it. Nothing else touches the atlas meanwhile. An
+    // engine that ends before the build is done does not wait for it: the
+    // builder stops at its next chunk.
     std::thread builder;
+    std::atomic<bool> stopBuilding{false};
     ~SmallTextAtlas() {
+        stopBuilding = true;
         if (builder.joinable()) builder.join();
     }
 };

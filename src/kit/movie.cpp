@@ -5,16 +5,8 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "kit/drawable.h"
+#include "kit/ffmpeg_calls.h"
 #include "kit/kit.h"
 #include "kit/render.h"
 #include "kit/sound.h"
@@ -23,6 +15,10 @@ extern "C" {
 namespace kit {
 
 namespace {
+
+// Only reached once kitOpenMovie has found the libraries: every other call
+// needs a movie, and a movie needs them.
+const FfmpegCalls& ff() { return *ffmpegCalls(); }
 
 constexpr int32_t kHandleSlotBits = 8;                 // handle = generation << 8 | slot
 constexpr int32_t kAudioRingFrames = 2 * kMixRate;     // two seconds of sound decoded ahead
@@ -47,45 +43,45 @@ struct Decoder {
 };
 
 void closeDecoder(Decoder& d) {
-    if (d.codec) avcodec_free_context(&d.codec);
-    if (d.format) avformat_close_input(&d.format);
-    if (d.packet) av_packet_free(&d.packet);
+    if (d.codec) ff().avcodec_free_context(&d.codec);
+    if (d.format) ff().avformat_close_input(&d.format);
+    if (d.packet) ff().av_packet_free(&d.packet);
     d = Decoder{};
 }
 
 bool openDecoder(const std::string& path, AVMediaType type, Decoder& d) {
-    if (avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) < 0) return false;
-    if (avformat_find_stream_info(d.format, nullptr) < 0) return false;
+    if (ff().avformat_open_input(&d.format, path.c_str(), nullptr, nullptr) < 0) return false;
+    if (ff().avformat_find_stream_info(d.format, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
-    d.stream = av_find_best_stream(d.format, type, -1, -1, &codec, 0);
+    d.stream = ff().av_find_best_stream(d.format, type, -1, -1, &codec, 0);
     if (d.stream < 0 || !codec) return false;
     for (unsigned i = 0; i < d.format->nb_streams; ++i)
         if (int(i) != d.stream) d.format->streams[i]->discard = AVDISCARD_ALL;
-    d.codec = avcodec_alloc_context3(codec);
-    d.packet = av_packet_alloc();
+    d.codec = ff().avcodec_alloc_context3(codec);
+    d.packet = ff().av_packet_alloc();
     if (!d.codec || !d.packet) return false;
-    if (avcodec_parameters_to_context(d.codec, d.format->streams[d.stream]->codecpar) < 0) return false;
+    if (ff().avcodec_parameters_to_context(d.codec, d.format->streams[d.stream]->codecpar) < 0) return false;
     // One thread: the engine decodes on its own thread, and the result never depends on timing.
     d.codec->thread_count = 1;
-    return avcodec_open2(d.codec, codec, nullptr) >= 0;
+    return ff().avcodec_open2(d.codec, codec, nullptr) >= 0;
 }
 
 // The next decoded frame of the stream; false at its end. A damaged packet is skipped.
 bool nextFrame(Decoder& d, AVFrame* frame) {
     while (!d.ended) {
-        int r = avcodec_receive_frame(d.codec, frame);
+        int r = ff().avcodec_receive_frame(d.codec, frame);
         if (r == 0) return true;
         if (r != AVERROR(EAGAIN) || d.inputDone) {
             d.ended = true;
             break;
         }
-        if (av_read_frame(d.format, d.packet) < 0) {
-            avcodec_send_packet(d.codec, nullptr);   // drain what the decoder still holds
+        if (ff().av_read_frame(d.format, d.packet) < 0) {
+            ff().avcodec_send_packet(d.codec, nullptr);   // drain what the decoder still holds
             d.inputDone = true;
             continue;
         }
-        if (d.packet->stream_index == d.stream) avcodec_send_packet(d.codec, d.packet);
-        av_packet_unref(d.packet);
+        if (d.packet->stream_index == d.stream) ff().avcodec_send_packet(d.codec, d.packet);
+        ff().av_packet_unref(d.packet);
     }
     return false;
 }
@@ -93,9 +89,9 @@ bool nextFrame(Decoder& d, AVFrame* frame) {
 bool rewindDecoder(Decoder& d) {
     if (!d.format || !d.codec) return false;
     int64_t start = d.format->start_time != AV_NOPTS_VALUE ? d.format->start_time : 0;
-    bool ok = avformat_seek_file(d.format, -1, INT64_MIN, start, start, 0) >= 0 ||
-              av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
-    avcodec_flush_buffers(d.codec);
+    bool ok = ff().avformat_seek_file(d.format, -1, INT64_MIN, start, start, 0) >= 0 ||
+              ff().av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+    ff().avcodec_flush_buffers(d.codec);
     d.inputDone = d.ended = false;
     return ok;
 }
@@ -139,12 +135,12 @@ struct MovieEntry {
 void freeMedia(MovieEntry& m) {
     closeDecoder(m.video);
     closeDecoder(m.audio);
-    if (m.current) av_frame_free(&m.current);
-    if (m.ahead) av_frame_free(&m.ahead);
-    if (m.audioFrame) av_frame_free(&m.audioFrame);
-    if (m.scaler) sws_freeContext(m.scaler);
+    if (m.current) ff().av_frame_free(&m.current);
+    if (m.ahead) ff().av_frame_free(&m.ahead);
+    if (m.audioFrame) ff().av_frame_free(&m.audioFrame);
+    if (m.scaler) ff().sws_freeContext(m.scaler);
     m.scaler = nullptr;
-    if (m.resampler) swr_free(&m.resampler);
+    if (m.resampler) ff().swr_free(&m.resampler);
 }
 
 }  // namespace
@@ -161,7 +157,7 @@ namespace {
 MovieSystem& system(Kit& kit) {
     if (!kit.movies) {
         kit.movies = std::make_shared<MovieSystem>();
-        av_log_set_level(AV_LOG_QUIET);   // damaged movies are the engine's to report, not FFmpeg's
+        ff().av_log_set_level(AV_LOG_QUIET);   // damaged movies are the engine's to report, not FFmpeg's
     }
     return *kit.movies;
 }
@@ -190,7 +186,7 @@ int64_t pictureTime(MovieEntry& m, const AVFrame* frame) {
     int64_t ms = next;
     if (ts != AV_NOPTS_VALUE) {
         if (m.originPts == AV_NOPTS_VALUE) m.originPts = s->start_time != AV_NOPTS_VALUE ? std::min(s->start_time, ts) : ts;
-        ms = av_rescale_q(ts - m.originPts, s->time_base, AVRational{1, 1000});
+        ms = ff().av_rescale_q(ts - m.originPts, s->time_base, AVRational{1, 1000});
         int64_t floor = m.lastMs < 0 ? 0 : m.lastMs;
         if (ms < floor || ms > floor + kMaxFrameGapMs) ms = next;
     }
@@ -214,8 +210,8 @@ void advancePictures(MovieEntry& m, int64_t pos) {
         }
         // The first picture shows at once, even before the movie plays.
         if (m.aheadMs > pos && m.currentMs >= 0) return;
-        av_frame_unref(m.current);
-        av_frame_move_ref(m.current, m.ahead);
+        ff().av_frame_unref(m.current);
+        ff().av_frame_move_ref(m.current, m.ahead);
         m.currentMs = m.aheadMs;
         m.haveAhead = false;
         m.currentConverted = false;
@@ -233,12 +229,12 @@ Drawable* currentPicture(Kit& kit, MovieEntry& m) {
     }
     if (m.currentConverted || m.currentMs < 0) return m.currentMs < 0 ? nullptr : d;
     const AVFrame* f = m.current;
-    m.scaler = sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), m.width, m.height,
+    m.scaler = ff().sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), m.width, m.height,
                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.scaler) return nullptr;
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(d->pixels.data()), nullptr, nullptr, nullptr};
     int strides[4] = {m.width * 4, 0, 0, 0};
-    sws_scale(m.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+    ff().sws_scale(m.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     // A movie picture is opaque whatever the converter left in the alpha bytes.
     for (uint32_t& p : d->pixels) p |= 0xFF000000u;
     d->opaque = true;
@@ -250,13 +246,13 @@ bool openResampler(MovieEntry& m, const AVFrame* f) {
     if (f->sample_rate < kMinAudioRate || f->sample_rate > kMaxAudioRate) return false;
     AVChannelLayout in{};
     if (f->ch_layout.nb_channels <= 0 || f->ch_layout.nb_channels > kMaxAudioChannels) return false;
-    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, f->ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&in, &f->ch_layout) < 0) return false;
+    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) ff().av_channel_layout_default(&in, f->ch_layout.nb_channels);
+    else if (ff().av_channel_layout_copy(&in, &f->ch_layout) < 0) return false;
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-    int r = swr_alloc_set_opts2(&m.resampler, &out, AV_SAMPLE_FMT_S16, kMixRate, &in, AVSampleFormat(f->format),
+    int r = ff().swr_alloc_set_opts2(&m.resampler, &out, AV_SAMPLE_FMT_S16, kMixRate, &in, AVSampleFormat(f->format),
                                 f->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&in);
-    return r >= 0 && swr_init(m.resampler) >= 0;
+    ff().av_channel_layout_uninit(&in);
+    return r >= 0 && ff().swr_init(m.resampler) >= 0;
 }
 
 // Decodes and resamples the next piece of sound into pending; false at the end.
@@ -267,22 +263,22 @@ bool decodeSound(MovieEntry& m) {
         const AVFrame* f = m.audioFrame;
         if (f->nb_samples <= 0 || f->nb_samples > kMaxAudioFramesPerPacket) continue;
         if (!m.resampler && !openResampler(m, f)) return false;
-        int room = swr_get_out_samples(m.resampler, f->nb_samples);
+        int room = ff().swr_get_out_samples(m.resampler, f->nb_samples);
         if (room <= 0) continue;
         m.pending.resize(size_t(room) * 2);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(m.pending.data())};
-        int got = swr_convert(m.resampler, out, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+        int got = ff().swr_convert(m.resampler, out, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
         if (got < 0) return false;   // the sound changed its format mid-way: it ends here
         m.pending.resize(size_t(got) * 2);
         if (got > 0) return true;
     }
     // The end: what the resampler still holds.
     if (!m.resampler) return false;
-    int room = swr_get_out_samples(m.resampler, 0);
+    int room = ff().swr_get_out_samples(m.resampler, 0);
     if (room <= 0) return false;
     m.pending.resize(size_t(room) * 2);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(m.pending.data())};
-    int got = swr_convert(m.resampler, out, room, nullptr, 0);
+    int got = ff().swr_convert(m.resampler, out, room, nullptr, 0);
     m.pending.resize(size_t(std::max(got, 0)) * 2);
     return got > 0;
 }
@@ -334,7 +330,7 @@ void restartSound(Kit& kit, MovieEntry& m) {
     m.audioEndFrame = 0;
     m.pending.clear();
     m.pendingAt = 0;
-    if (m.resampler) swr_free(&m.resampler);
+    if (m.resampler) ff().swr_free(&m.resampler);
     if (!m.hasAudio) return;
     m.stream = kitOpenStream(kit, kMixRate, 2, kAudioRingFrames);
     if (m.stream < 0) return;
@@ -349,14 +345,14 @@ bool soundDone(Kit& kit, const MovieEntry& m, int64_t pos) {
 int64_t frameDurationMs(const AVStream* s) {
     AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num <= 0 || rate.den <= 0) return kDefaultFrameMs;
-    int64_t ms = av_rescale(1000, rate.den, rate.num);
+    int64_t ms = ff().av_rescale(1000, rate.den, rate.num);
     return std::clamp<int64_t>(ms, 1, 1000);
 }
 
 }  // namespace
 
 int32_t kitOpenMovie(Kit& kit, const std::string& path) {
-    if (path.empty()) return -1;
+    if (path.empty() || !ffmpegCalls()) return -1;
     MovieSystem& sys = system(kit);
     auto free = std::find_if(sys.movies.begin(), sys.movies.end(), [](const MovieEntry& m) { return !m.used; });
     if (free == sys.movies.end()) return -1;
@@ -364,9 +360,9 @@ int32_t kitOpenMovie(Kit& kit, const std::string& path) {
     uint32_t generation = m.generation;
     m = MovieEntry{};
     m.generation = generation % 0x7FFFFF + 1;
-    m.current = av_frame_alloc();
-    m.ahead = av_frame_alloc();
-    m.audioFrame = av_frame_alloc();
+    m.current = ff().av_frame_alloc();
+    m.ahead = ff().av_frame_alloc();
+    m.audioFrame = ff().av_frame_alloc();
     bool ok = m.current && m.ahead && m.audioFrame && openDecoder(path, AVMEDIA_TYPE_VIDEO, m.video);
     if (ok) {
         m.width = m.video.codec->width;
