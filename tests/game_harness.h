@@ -70,9 +70,16 @@ inline std::string buildGame(const std::string& dir, const GameSources& sources)
     return "";
 }
 
-// Runs orbe headless on the game for the given frames with scripted input.
+// How a run shows itself: without a window, or in a real window on a virtual
+// X display (xvfb-run), sound mixed by the fixed clock either way.
+enum class Display { Headless, VirtualWindow };
+
+// True when xvfb-run is there to give a run a window.
+inline bool virtualDisplayAvailable() { return testing_support::runCommand("command -v xvfb-run").status == 0; }
+
+// Runs orbe with the fixed clock on the game for the given frames with scripted input.
 inline GameRun runGame(const std::string& dir, int frames, const std::string& input = "",
-                       const std::string& extraArgs = "") {
+                       const std::string& extraArgs = "", Display display = Display::Headless) {
     using testing_support::shellQuote;
     GameRun run;
     run.dir = dir;
@@ -84,8 +91,12 @@ inline GameRun runGame(const std::string& dir, int frames, const std::string& in
         inputArg = " --input " + shellQuote(dir + "/input.txt");
     }
     std::string registry = dir + "/registry.ini";
-    auto r = testing_support::runCommand("ORBE_REGISTRY=" + shellQuote(registry) + " " + shellQuote(ORBE_EXE) +
-                                         " --game " + shellQuote(dir) + " --headless --fixed-clock --frames " +
+    std::string launch = display == Display::Headless
+                             ? shellQuote(ORBE_EXE) + " --headless"
+                             : "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + shellQuote(dir) +
+                                   " xvfb-run -a -s '-screen 0 1280x1024x24' " + shellQuote(ORBE_EXE);
+    auto r = testing_support::runCommand("ORBE_REGISTRY=" + shellQuote(registry) + " " + launch +
+                                         " --game " + shellQuote(dir) + " --fixed-clock --frames " +
                                          std::to_string(frames) + inputArg + " --dump-state " + shellQuote(dump) +
                                          " " + extraArgs);
     run.status = r.status;

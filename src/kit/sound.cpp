@@ -282,8 +282,13 @@ float streamGain(int32_t hundredthsOfDb) {
 bool kitOpenSoundOutput(Kit& kit) {
     SoundSystem& s = system(kit);
     if (s.outputOpen) return true;
-    if (kit.kind == BackendKind::Sdl && kit.backend) s.deviceOpen = kit.backend->openAudio(kit, s.mixer);
-    s.outputOpen = s.deviceOpen || kit.kind == BackendKind::Headless;
+    // Under the fixed clock the sound is mixed by that clock, as without a
+    // window, and not heard: a device plays in real time, so when a voice ends
+    // (and with it an auto-mode page) would hang on how fast the frames ran,
+    // and a scripted run would not play the same in a window as without one.
+    bool clockDriven = kit.kind == BackendKind::Headless || kit.clock.fixed;
+    if (!clockDriven && kit.kind == BackendKind::Sdl && kit.backend) s.deviceOpen = kit.backend->openAudio(kit, s.mixer);
+    s.outputOpen = s.deviceOpen || clockDriven;
     return s.outputOpen;
 }
 

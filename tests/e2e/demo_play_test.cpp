@@ -60,11 +60,12 @@ std::string copyDemo(const testing_support::TempDir& dir) {
     return game;
 }
 
-harness::GameRun play(const std::string& game, int frames, const std::vector<Shot>& shots) {
+harness::GameRun play(const std::string& game, int frames, const std::vector<Shot>& shots,
+                      harness::Display display = harness::Display::Headless) {
     std::string args = "--input " + testing_support::shellQuote(kAutoplay);
     for (const Shot& s : shots)
         args += " --screenshot " + std::to_string(s.frame) + ":" + testing_support::shellQuote(game + "/" + s.name + ".png");
-    return harness::runGame(game, frames, "", args);
+    return harness::runGame(game, frames, "", args, display);
 }
 
 int V(const harness::GameRun& run, int i) { return run.state["banks"]["V"][i].get<int>(); }
@@ -99,18 +100,10 @@ TEST(DemoPlay, AutoplayFileNamesItsLengthAndAScreenshotOfEachChapter) {
     EXPECT_EQ(names, (std::vector<std::string>{"title", "chapter1", "chapter2", "ending"}));
 }
 
-TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
-    AutoplayPlan plan = readPlan();
-    ASSERT_FALSE(plan.shots.empty());
-    testing_support::TempDir dir;
-    std::string game = copyDemo(dir);
-
-    // Stopped at the ending's screenshot: the third script called from the title.
-    harness::GameRun atEnding = play(game, plan.shots.back().frame + 1, {});
-    ASSERT_EQ(atEnding.status, 0) << atEnding.output;
-    EXPECT_EQ(atEnding.state["script"]["name"], "ENDING");
-
-    harness::GameRun run = play(game, plan.frames, plan.shots);
+// The whole story as the autoplay file plays it: no error, the route, the
+// scripts it ends in, and each chapter's screenshot against its reference.
+void expectWholeStory(const harness::GameRun& run, const std::string& game, const AutoplayPlan& plan,
+                      const std::string& how) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(harness::errorTexts(run).empty()) << run.state["errors"].dump();
     // The route: one right click took the question back (V31), the room was
@@ -136,12 +129,37 @@ TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
         ASSERT_EQ(shot.height, reference.height) << s.name;
         Difference d = compare(shot, reference);
         if (d.pixelsOver > 0) {
-            std::string kept = std::string(ORBE_BINARY_DIR) + "/demo-play-" + s.name + ".png";
+            std::string kept = std::string(ORBE_BINARY_DIR) + "/demo-play-" + how + "-" + s.name + ".png";
             kit::writePngFile(shot, kept);
             ADD_FAILURE() << s.name << ": " << d.pixelsOver << " pixels differ by more than " << kChannelTolerance
                           << " (largest " << d.largest << "); the screenshot is kept in " << kept;
         }
     }
+}
+
+TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
+    AutoplayPlan plan = readPlan();
+    ASSERT_FALSE(plan.shots.empty());
+    testing_support::TempDir dir;
+    std::string game = copyDemo(dir);
+
+    // Stopped at the ending's screenshot: the third script called from the title.
+    harness::GameRun atEnding = play(game, plan.shots.back().frame + 1, {});
+    ASSERT_EQ(atEnding.status, 0) << atEnding.output;
+    EXPECT_EQ(atEnding.state["script"]["name"], "ENDING");
+
+    harness::GameRun run = play(game, plan.frames, plan.shots);
+    expectWholeStory(run, game, plan, "headless");
+}
+
+// The same file played in a real window (on a virtual display) takes the same
+// route and shows the same screens: the fixed clock paces both alike.
+TEST(DemoPlay, PlaysTheSameStoryInAWindow) {
+    if (!harness::virtualDisplayAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    AutoplayPlan plan = readPlan();
+    testing_support::TempDir dir;
+    std::string game = copyDemo(dir);
+    expectWholeStory(play(game, plan.frames, plan.shots, harness::Display::VirtualWindow), game, plan, "window");
 }
 
 }  // namespace
