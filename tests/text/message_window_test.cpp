@@ -274,6 +274,20 @@ TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
     kit::kitClearBackBuffer(e().kit, 0xFF000000);
     drawFrames(1);
     EXPECT_EQ(e().kit.backBuffer.row(21)[11] & 0xFF, 0u);
+    // Full-screen text: after the last line the icon starts the next row, in
+    // the coordinates of the glyphs (from the text area).
+    e().quickButtons.skipMode = false;
+    auto& S = e().banks.S;
+    S[script::kWindowMode] = 1;
+    S[script::kTextAreaX] = 30;
+    S[script::kTextAreaY] = 40;
+    S[script::kClickIconX] = 0;
+    S[script::kClickIconY] = 52;
+    kit::kitClearBackBuffer(e().kit, 0xFF000000);
+    drawFrames(1);
+    const int32_t wx = S[script::kWindowX], wy = S[script::kWindowY];
+    EXPECT_NE(e().kit.backBuffer.row(wy + 40 + 52 + 1)[wx + 30 + 1] & 0xFF, 0u);
+    EXPECT_EQ(e().kit.backBuffer.row(wy + 52 + 1)[wx + 1] & 0xFF, 0u);
 }
 
 TEST_F(MessageWindow, NamePlaceholdersTakeThePlayerNames) {
