@@ -49,7 +49,10 @@ void rebuildGlyphAtlas(Engine& e) {
     kit::settingsWriteInt(e.kit.settings, section, "FONT_ADJ", s.fontAdjust);
     kit::settingsWriteInt(e.kit.settings, section, "FONT_Y_ADJ", s.fontYAdjust);
     renderAtlas(e.glyphAtlas, renderThreadCount());
-    writeFontset(e.glyphAtlas, kit::resolvePath(kFontsetFileName));
+    // Once written, the atlas is used from the file like on every later start,
+    // and the rendered copy (tens of megabytes, mostly never shown) is let go.
+    std::string path = kit::resolvePath(kFontsetFileName);
+    if (writeFontset(e.glyphAtlas, path) && loadFontset(e.glyphAtlas, path)) e.glyphAtlas.fromCache = false;
 }
 
 }  // namespace text

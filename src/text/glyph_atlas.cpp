@@ -84,7 +84,7 @@ AtlasBytes atlasGlyphs(const GlyphAtlas& atlas) {
     const size_t whole = static_cast<size_t>(atlas.glyphBytes) * kGlyphSlots;
     if (whole == 0) return {};
     if (atlas.glyphs.size() == whole) return {atlas.glyphs.data(), whole};
-    if (atlas.fromCache && atlas.cacheFile.size() > whole)   // the glyphs end the file
+    if (atlas.cacheFile.size() > whole)   // the glyphs end the file
         return {atlas.cacheFile.data() + atlas.cacheFile.size() - whole, whole};
     return {};
 }

@@ -58,7 +58,7 @@ struct GlyphAtlas {
     // characters a game shows; atlasGlyphs gives whichever is whole.
     kit::LargeBytes glyphs;            // rendered
     kit::MappedFile cacheFile;         // the cache file: a header, then the glyphs
-    bool fromCache = false;            // the atlas comes from "_FONTSET.ORB"
+    bool fromCache = false;            // this start found the atlas in "_FONTSET.ORB" (did not render it)
     // Sized renders (ruby, captions) go through one scratch cell, reused.
     kit::FontFaceHandle sizedFace;
     int32_t scratchWidth = 0, scratchHeight = 0;   // (size + 12) x (size + 20)

@@ -77,8 +77,9 @@ TEST(FontsetFile, ReusedOnTheNextStartAndRebuiltWhenSizeOrFaceChanges) {
     EXPECT_EQ(bytes[0], 20);
     EXPECT_EQ(bytes[1], 30);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[2])), text::kMinchoFace);
-    EXPECT_TRUE(std::equal(first.atlas().glyphs.begin(), first.atlas().glyphs.end(), bytes.begin() + 128));
-    EXPECT_EQ(glyphsOf(first.atlas()).size(), first.atlas().glyphs.size());
+    std::vector<uint8_t> shown = glyphsOf(first.atlas());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), bytes.begin() + 128, bytes.end()));
+    EXPECT_TRUE(first.atlas().glyphs.empty());   // once written, the file serves and the rendered copy goes
     // The rebuild stored the font values in the game key.
     EXPECT_EQ(kit::settingsReadText(first.engine->kit.settings, "Software\\Test\\Fonts", "FONT_NAME", ""), text::kMinchoFace);
     EXPECT_EQ(kit::settingsReadInt(first.engine->kit.settings, "Software\\Test\\Fonts", "FONT_ADJ", -1), 0);
