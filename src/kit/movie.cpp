@@ -122,6 +122,8 @@ struct MovieEntry {
     // Sound: resampled to the mix rate, stereo, written into a mixer stream.
     AVFrame* audioFrame = nullptr;
     SwrContext* resampler = nullptr;
+    // What the resampler was opened for: it reads every later frame as that.
+    int resampledFormat = -1, resampledRate = 0, resampledChannels = 0;
     int32_t stream = -1;
     bool streamStarted = false;
     uint64_t audioWritten = 0;
@@ -252,7 +254,17 @@ bool openResampler(MovieEntry& m, const AVFrame* f) {
     int r = ff().swr_alloc_set_opts2(&m.resampler, &out, AV_SAMPLE_FMT_S16, kMixRate, &in, AVSampleFormat(f->format),
                                 f->sample_rate, 0, nullptr);
     ff().av_channel_layout_uninit(&in);
+    m.resampledFormat = f->format;
+    m.resampledRate = f->sample_rate;
+    m.resampledChannels = f->ch_layout.nb_channels;
     return r >= 0 && ff().swr_init(m.resampler) >= 0;
+}
+
+// The resampler would read a frame of another format, rate or channel count
+// past its planes: such a frame is not given to it.
+bool resamplerTakes(const MovieEntry& m, const AVFrame* f) {
+    return f->format == m.resampledFormat && f->sample_rate == m.resampledRate &&
+           f->ch_layout.nb_channels == m.resampledChannels && f->extended_data != nullptr;
 }
 
 // Decodes and resamples the next piece of sound into pending; false at the end.
@@ -263,12 +275,13 @@ bool decodeSound(MovieEntry& m) {
         const AVFrame* f = m.audioFrame;
         if (f->nb_samples <= 0 || f->nb_samples > kMaxAudioFramesPerPacket) continue;
         if (!m.resampler && !openResampler(m, f)) return false;
+        if (!resamplerTakes(m, f)) return false;   // the sound changed its format mid-way: it ends here
         int room = ff().swr_get_out_samples(m.resampler, f->nb_samples);
         if (room <= 0) continue;
         m.pending.resize(size_t(room) * 2);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(m.pending.data())};
         int got = ff().swr_convert(m.resampler, out, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
-        if (got < 0) return false;   // the sound changed its format mid-way: it ends here
+        if (got < 0) return false;
         m.pending.resize(size_t(got) * 2);
         if (got > 0) return true;
     }

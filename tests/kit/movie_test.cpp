@@ -160,7 +160,11 @@ TEST_F(MovieTest, DamagedMoviesPlayWhatTheyHoldAndEnd) {
     std::vector<uint8_t> flipped = movie;
     uint32_t x = 99;
     for (size_t i = 4096; i < flipped.size(); i += 97) flipped[i] ^= uint8_t((x = x * 1103515245u + 12345u) >> 24);
-    for (auto* bytes : {&half, &flipped}) {
+    // Found by the movie fuzzer: its sound turns from stereo to mono part-way,
+    // which the resampler, opened for two planes, must never be handed.
+    std::vector<uint8_t> turnsMono;
+    ASSERT_TRUE(kit::readWholeFile(std::string(ORBE_SOURCE_DIR) + "/fuzz/kit/movie_seeds/sound_turns_mono.mpg", turnsMono));
+    for (auto* bytes : {&half, &flipped, &turnsMono}) {
         std::string path = (dir.path / "damaged.mpg").string();
         ASSERT_TRUE(kit::writeWholeFile(path, *bytes));
         int32_t h = kit::kitOpenMovie(kit, path);
