@@ -90,11 +90,12 @@ void BM_LayOutAndRevealPage(benchmark::State& state) {
     for (auto _ : state) {
         layOutPage(e);
         text::drawWindowBlock(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     }
     double seconds = fastest(20, [&] {
         layOutPage(e);
         text::drawWindowBlock(e);
+        kit::kitFlushDraws(e.kit);
     });
     int glyphs = e.messageWindow.glyphCount;
     state.counters["glyphs"] = glyphs;
@@ -112,9 +113,12 @@ void BM_ComposeSceneWithFullPage(benchmark::State& state) {
     layOutPage(e);
     for (auto _ : state) {
         graphics::composeFrame(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     }
-    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] { graphics::composeFrame(e); });
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] {
+        graphics::composeFrame(e);
+        kit::kitFlushDraws(e.kit);
+    });
     state.counters["glyphs"] = e.messageWindow.glyphCount;
     state.SetLabel(kit::activeKernels().name);
 }

@@ -137,7 +137,7 @@ public:
             mustDraw_ = true;
         }
         if (showsAlready(kit)) return;
-        SDL_UpdateTexture(texture_, nullptr, kit.backBuffer.pixels.data(), kit.backBuffer.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, kit.backBufferPixels.pixels.data(), kit.backBufferPixels.width * 4);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         int ww = 0, wh = 0;
@@ -151,15 +151,18 @@ public:
 
     // True when the window already shows this frame. Sending an unchanged
     // frame again costs a software GL stack (Xvfb, no GPU) milliseconds every
-    // refresh, most of an idle game's time. The window is drawn again after
-    // any window event (exposed, resized, shown) and at least once a second.
+    // refresh, most of an idle game's time. A frame the kit did not draw again
+    // is known to be unchanged; one it drew is compared with the one shown.
+    // The window is drawn again after any window event (exposed, resized,
+    // shown) and at least once a second.
     bool showsAlready(const Kit& kit) {
         bool sameMenu = shownMenu_.size() == kit.menu.items.size();
         for (size_t i = 0; sameMenu && i < shownMenu_.size(); ++i)
             sameMenu = shownMenu_[i].first == kit.menu.items[i].label && shownMenu_[i].second == kit.menu.items[i].enabled;
-        const std::vector<uint32_t>& pixels = kit.backBuffer.pixels;
+        const std::vector<uint32_t>& pixels = kit.backBufferPixels.pixels;
         bool same = !mustDraw_ && sameMenu && ++presentsSinceDraw_ < kRedrawPresents && shown_.size() == pixels.size() &&
-                    std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0;
+                    (kit.frameCommands.lastPresentUnchanged ||
+                     std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0);
         if (same) return true;
         shown_ = pixels;
         shownMenu_.clear();
