@@ -6,7 +6,7 @@ namespace kit {
 
 namespace {
 
-bool startsWithClear(const std::vector<DrawCommand>& list) { return !list.empty() && list.front().op == DrawOp::Clear; }
+bool startsAfresh(const std::vector<DrawCommand>& list) { return !list.empty() && list.front().coversScreen; }
 
 void execute(Kit& kit, const DrawCommand& c) {
     Image& back = kit.backBufferPixels;
@@ -17,7 +17,7 @@ void execute(Kit& kit, const DrawCommand& c) {
 
 // The back buffer now also holds the draws just carried out.
 void extendHeld(FrameCommands& f) {
-    if (startsWithClear(f.pending)) {
+    if (startsAfresh(f.pending)) {
         f.held.swap(f.pending);
         f.heldValid = true;
     } else if (f.heldValid && f.held.size() + f.pending.size() <= kMaxPendingDraws) {
@@ -33,8 +33,8 @@ void extendHeld(FrameCommands& f) {
 
 void recordDraw(Kit& kit, const DrawCommand& command) {
     FrameCommands& f = kit.frameCommands;
-    // Nothing drawn before a clear of the whole screen can show.
-    if (command.op == DrawOp::Clear) f.pending.clear();
+    // Nothing drawn before a draw over the whole screen can show.
+    if (command.coversScreen) f.pending.clear();
     else if (f.pending.size() >= kMaxPendingDraws) flushDraws(kit);
     f.pending.push_back(command);
 }
@@ -51,7 +51,7 @@ void flushDraws(Kit& kit) {
 
 bool settleFrame(Kit& kit) {
     FrameCommands& f = kit.frameCommands;
-    // Carrying out a list that starts with a clear gives the same pixels
+    // Carrying out a list that starts by covering the screen gives the same pixels
     // whatever the back buffer held, so the held result is this list's result.
     if (f.heldValid && !f.pending.empty() && f.pending == f.held) f.pending.clear();
     else flushDraws(kit);

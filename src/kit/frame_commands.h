@@ -52,6 +52,10 @@ struct DrawCommand {
     uint64_t maskVersion = 0;
     const BlendKernels* kernels = nullptr;
     const MaskKernels* maskKernels = nullptr;
+    // Replaces every pixel of the back buffer whatever it held (a Clear is
+    // one; so is an opaque copy over the whole screen): the draws before it
+    // cannot show.
+    bool coversScreen = false;
 
     bool operator==(const DrawCommand&) const = default;
 };
@@ -64,7 +68,8 @@ constexpr size_t kMaxPendingDraws = 1 << 16;
 struct FrameCommands {
     std::vector<DrawCommand> pending;   // recorded, not carried out yet
     // The back buffer holds exactly the result of carrying out these, in
-    // order, starting with a Clear (so it depends on nothing before it).
+    // order, starting with a draw that covers the screen (so the result
+    // depends on nothing before it).
     std::vector<DrawCommand> held;
     bool heldValid = false;
     bool drawnSincePresent = true;      // the back buffer changed since the last present
@@ -76,7 +81,7 @@ struct FrameCommands {
     int64_t framesDrawn = 0;            // presents that carried a list out
 };
 
-// Records a draw into the back buffer (a Clear first forgets the draws it covers).
+// Records a draw into the back buffer (one that covers the screen first forgets the draws before it).
 void recordDraw(Kit& kit, const DrawCommand& command);
 // Carries out every recorded draw now, in order.
 void flushDraws(Kit& kit);

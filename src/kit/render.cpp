@@ -184,11 +184,31 @@ void drawFilledBox(Kit& kit, const DrawCommand& c, Surface dst) {
         c.kernels->blendRow(dst.pixels + static_cast<size_t>(y) * dst.width + cx1, row.data(), n, p);
 }
 
+// True when the draw sets every back-buffer pixel to a value that does not
+// depend on the pixel before: a copy (blend none, or an opaque source at full
+// opacity) of a whole picture or a box over the whole screen.
+bool coversScreen(const Kit& kit, const DrawCommand& c) {
+    const Drawable* src = lookAt(kit, c.source);
+    bool opaque = c.op == DrawOp::FilledBox || (src && (src->opaque || !c.transparent));
+    if (c.mode != BlendMode::None && !(c.mode == BlendMode::Alpha && c.opacity == 255 && opaque)) return false;
+    int64_t w = kitBackBufferWidth(kit), h = kitBackBufferHeight(kit);
+    switch (c.op) {
+    case DrawOp::Part:
+        return src && c.sx == 0 && c.sy == 0 && c.w == src->width && c.h == src->height && c.x <= 0 && c.y <= 0 &&
+               int64_t(c.x) + src->width >= w && int64_t(c.y) + src->height >= h;
+    case DrawOp::Stretched: return src && c.x <= 0 && c.y <= 0 && c.x2 >= w && c.y2 >= h;
+    case DrawOp::FilledBox:
+        return std::min(c.x, c.x2) <= 0 && std::min(c.y, c.y2) <= 0 && std::max(c.x, c.x2) >= w && std::max(c.y, c.y2) >= h;
+    default: return false;
+    }
+}
+
 // Back-buffer draws join the frame's list; draws into a drawable happen now
 // (the mutable look-up first carries out the list, which may read the drawable).
-int32_t submit(Kit& kit, const DrawCommand& c) {
+int32_t submit(Kit& kit, DrawCommand c) {
     int32_t target = kit.renderer.state.target;
     if (target == kNoHandle) {
+        c.coversScreen = coversScreen(kit, c);
         recordDraw(kit, c);
         return 0;
     }
@@ -333,6 +353,7 @@ void kitClearBackBuffer(Kit& kit, uint32_t color) {
     DrawCommand c;
     c.op = DrawOp::Clear;
     c.color = color;
+    c.coversScreen = true;
     recordDraw(kit, c);
 }
 

@@ -161,10 +161,60 @@ TEST(FrameCommands, EveryChangeThatCanMoveAPixelDrawsTheFrameAgain) {
         c.change(st, s);
         std::vector<uint32_t> shown = st.present(s);
         EXPECT_FALSE(st.unchanged());
-        if (c.pixelsChange) EXPECT_NE(shown, before);
+        if (c.pixelsChange) {
+            EXPECT_NE(shown, before);
+        }
         EXPECT_EQ(st.present(s), shown) << "the frame after is unchanged again";
         EXPECT_TRUE(st.unchanged());
         EXPECT_EQ(st.drawnNow(s), shown) << "the pixels are those of the draws carried out afresh";
+    }
+}
+
+TEST(FrameCommands, OnlyAFrameThatBeginsByCoveringTheScreenCanBeLeftAsItWas) {
+    // Frames without a clear: one that starts with an opaque copy over the
+    // whole screen gives the same pixels every time; one that blends over what
+    // was there does not, and is drawn every time as before.
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        int32_t opacity;
+        uint8_t alpha;       // of the full-screen picture
+        bool transparent;
+        bool stretched;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"opaque copy", BlendMode::Alpha, 255, 255, true, false, true},
+        {"opaque stretched copy", BlendMode::Alpha, 255, 255, true, true, true},
+        {"translucent picture drawn as opaque", BlendMode::Alpha, 255, 100, false, false, true},
+        {"blend none", BlendMode::None, 30, 100, true, false, true},
+        {"half opacity", BlendMode::Alpha, 128, 255, true, false, false},
+        {"translucent picture", BlendMode::Alpha, 255, 100, true, false, false},
+        {"added", BlendMode::Add, 255, 255, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        int32_t screen = kit::kitMakeDrawableFrom(st.k, gradient(c.stretched ? 16 : 32, 24, c.alpha));
+        auto frame = [&] {
+            kit::kitSetDrawBlendMode(st.k, c.mode, c.opacity);
+            if (c.stretched) kit::kitDrawStretched(st.k, 0, 0, 32, 24, screen, c.transparent);
+            else kit::kitDrawPicture(st.k, 0, 0, screen, c.transparent);
+            kit::kitSetDrawBlendMode(st.k, BlendMode::Alpha, 255);
+            kit::kitDrawFilledBox(st.k, 2, 2, 6, 6, bgra(0, 0, 200));
+            kit::kitPresent(st.k);
+            return kit::kitBackBuffer(st.k).pixels;
+        };
+        kit::kitClearBackBuffer(st.k, bgra(0, 250, 0));
+        std::vector<uint32_t> first = frame();
+        std::vector<uint32_t> second = frame();
+        EXPECT_EQ(st.unchanged(), c.covers);
+        EXPECT_EQ(second == first, c.covers) << "blending over the last frame changes the pixels";
+        std::vector<uint32_t> third = frame();
+        EXPECT_EQ(st.unchanged(), c.covers);
+        if (c.covers) {
+            EXPECT_EQ(third, first);
+        }
     }
 }
 
