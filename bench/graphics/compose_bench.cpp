@@ -52,9 +52,12 @@ void BM_ComposeFullScene(benchmark::State& state) {
     e.layers.overlayDrawable = kit::kitMakeDrawableFrom(e.kit, veil);
     for (auto _ : state) {
         graphics::composeFrame(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     }
-    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] { graphics::composeFrame(e); });
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] {
+        graphics::composeFrame(e);
+        kit::kitFlushDraws(e.kit);
+    });
     state.SetLabel(kit::activeKernels().name);
 }
 BENCHMARK(BM_ComposeFullScene)->Unit(benchmark::kMillisecond);

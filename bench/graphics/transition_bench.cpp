@@ -97,7 +97,7 @@ void overlayFrame(benchmark::State& state, int32_t type, int32_t progress) {
         e.dispatch.transitionState = engine::kTransitionClickable;
         e.clock.framesToSkip = 0;
         graphics::drawTransition(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     });
 }
 
@@ -115,7 +115,7 @@ void BM_FadeWholeFrame(benchmark::State& state) {
         e.transition.transitionProgress = 144;
         e.dispatch.transitionState = engine::kTransitionClickable;
         graphics::composeFrame(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     });
 }
 

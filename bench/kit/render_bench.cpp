@@ -73,9 +73,12 @@ void measure(benchmark::State& state, Stage& stage, Fn draw) {
     }
     for (auto _ : state) {
         draw();
-        benchmark::DoNotOptimize(stage.k.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(stage.k).pixels.data());
     }
-    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, draw);
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] {
+        draw();
+        kit::kitFlushDraws(stage.k);
+    });
     state.SetLabel(kernelSet(int(state.range(0)))->name);
 }
 

@@ -1,6 +1,7 @@
 // The message window at 1280 x 720: laying out and revealing a full page of
-// text (glyphs per second), and one composed frame of a full scene with a full
-// page over it, each against a memcpy measured in the same run.
+// text (glyphs per second), one composed frame of a full scene with a full
+// page over it, and the same frame composed and presented again unchanged (a
+// page waiting for a click), each against a memcpy measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,11 +91,12 @@ void BM_LayOutAndRevealPage(benchmark::State& state) {
     for (auto _ : state) {
         layOutPage(e);
         text::drawWindowBlock(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     }
     double seconds = fastest(20, [&] {
         layOutPage(e);
         text::drawWindowBlock(e);
+        kit::kitFlushDraws(e.kit);
     });
     int glyphs = e.messageWindow.glyphCount;
     state.counters["glyphs"] = glyphs;
@@ -112,12 +114,41 @@ void BM_ComposeSceneWithFullPage(benchmark::State& state) {
     layOutPage(e);
     for (auto _ : state) {
         graphics::composeFrame(e);
-        benchmark::DoNotOptimize(e.kit.backBuffer.pixels.data());
+        benchmark::DoNotOptimize(kit::kitBackBuffer(e.kit).pixels.data());
     }
-    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] { graphics::composeFrame(e); });
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, [&] {
+        graphics::composeFrame(e);
+        kit::kitFlushDraws(e.kit);
+    });
     state.counters["glyphs"] = e.messageWindow.glyphCount;
     state.SetLabel(kit::activeKernels().name);
 }
 BENCHMARK(BM_ComposeSceneWithFullPage)->Unit(benchmark::kMillisecond);
+
+// A frame that draws what the last one drew: composed, compared with the last
+// frame's draws and presented without drawing a pixel.
+void BM_ComposeUnchangedSceneWithFullPage(benchmark::State& state) {
+    Engine& e = benchEngine();
+    bench::setUpSceneWithCharacters(e, kWidth, kHeight);
+    e.messageWindow.textSpeed = 255;
+    layOutPage(e);
+    kit::kitUseFixedClock(e.kit, 16);   // presents are not paced
+    auto frame = [&] {
+        graphics::composeFrame(e);
+        kit::kitPresent(e.kit);
+    };
+    frame();
+    frame();
+    if (!e.kit.frameCommands.lastPresentUnchanged) {
+        state.SkipWithError("the scene changed from one frame to the next");
+        return;
+    }
+    for (auto _ : state) frame();
+    bench::reportInterleavedAgainstMemcpy(state, size_t(kWidth) * kHeight * 4, frame);
+    state.counters["draws"] = double(e.kit.frameCommands.held.size());
+    state.counters["unchanged"] = e.kit.frameCommands.lastPresentUnchanged ? 1 : 0;
+    state.SetLabel(kit::activeKernels().name);
+}
+BENCHMARK(BM_ComposeUnchangedSceneWithFullPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

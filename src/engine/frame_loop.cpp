@@ -20,7 +20,7 @@ namespace {
 void takeScreenshots(Engine& e, int32_t frame) {
     for (const ScreenshotRequest& shot : e.options.screenshots) {
         if (shot.frame != frame) continue;
-        if (!kit::writePngFile(e.kit.backBuffer, shot.path))
+        if (!kit::writePngFile(kit::kitBackBuffer(e.kit), shot.path))
             std::fprintf(stderr, "orbe: cannot write the screenshot %s\n", shot.path.c_str());
     }
 }

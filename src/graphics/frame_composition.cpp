@@ -227,7 +227,7 @@ bool drawScene(Frame& f) {
 void drawBars(Engine& e) {
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
     int32_t ax = e.screenMode.gameAreaOffsetX, ay = e.screenMode.gameAreaOffsetY;
-    int32_t w = e.kit.backBuffer.width, h = e.kit.backBuffer.height;
+    int32_t w = kit::kitBackBufferWidth(e.kit), h = kit::kitBackBufferHeight(e.kit);
     uint32_t black = kit::bgra(0, 0, 0);
     if (e.composer.letterboxFlags & 1) {
         kit::kitDrawFilledBox(e.kit, 0, 0, ax, h, black);

@@ -47,7 +47,7 @@ MovieFrame composePlayerMovie(Engine& e) {
     }
     kit::kitSetMovieVolume(e.kit, e.movie.playerMovie, movieVolume(e));
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
-    kit::kitDrawMovie(e.kit, 0, 0, e.kit.backBuffer.width, e.kit.backBuffer.height, e.movie.playerMovie);
+    kit::kitDrawMovie(e.kit, 0, 0, kit::kitBackBufferWidth(e.kit), kit::kitBackBufferHeight(e.kit), e.movie.playerMovie);
     return MovieFrame::Drawn;
 }
 

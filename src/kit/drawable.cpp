@@ -18,6 +18,10 @@ int32_t indexOf(const DrawableTable& table, int32_t handle) {
     return index;
 }
 
+void aboutToChange(DrawableTable& table) {
+    if (table.beforeChange) table.beforeChange(table.changeUser);
+}
+
 int32_t store(DrawableTable& table, Drawable&& drawable) {
     size_t index = 0;
     while (index < table.used.size() && table.used[index]) ++index;
@@ -27,6 +31,7 @@ int32_t store(DrawableTable& table, Drawable&& drawable) {
         table.used.push_back(0);
     }
     table.slots[index] = std::move(drawable);
+    table.slots[index].version = freshVersion(table);
     table.used[index] = 1;
     return (table.generation << kIndexBits) | static_cast<int32_t>(index);
 }
@@ -36,6 +41,8 @@ bool sizeOk(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+uint64_t freshVersion(DrawableTable& table) { return ++table.lastVersion; }
 
 void refreshDrawableOpacity(Drawable& drawable) {
     uint32_t all = 0xFF000000u;
@@ -76,13 +83,17 @@ int32_t createBlankDrawable(DrawableTable& table, int32_t width, int32_t height)
 void deleteDrawable(DrawableTable& table, int32_t handle) {
     int32_t index = indexOf(table, handle);
     if (index < 0) return;
+    aboutToChange(table);
     table.slots[index] = Drawable{};
     table.used[index] = 0;
 }
 
 Drawable* drawableAt(DrawableTable& table, int32_t handle) {
     int32_t index = indexOf(table, handle);
-    return index < 0 ? nullptr : &table.slots[index];
+    if (index < 0) return nullptr;
+    aboutToChange(table);
+    table.slots[index].version = freshVersion(table);
+    return &table.slots[index];
 }
 
 const Drawable* drawableAt(const DrawableTable& table, int32_t handle) {
@@ -105,6 +116,7 @@ int32_t liveDrawableCount(const DrawableTable& table) {
 }
 
 void releaseAllDrawables(DrawableTable& table) {
+    aboutToChange(table);
     table.slots.clear();
     table.slots.shrink_to_fit();
     table.used.clear();

@@ -21,7 +21,9 @@ public:
     void close(Kit&) override {}
     void applyWindow(Kit&) override {}
     void pollEvents(Kit&) override {}
-    void present(Kit& kit) override { kit.lastFrame = kit.backBuffer; }
+    void present(Kit& kit) override {
+        if (!kit.frameCommands.lastPresentUnchanged) kit.lastFrame = kit.backBufferPixels;
+    }
     void showMessageBox(Kit&, const std::string& caption, const std::string& text) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     }

@@ -72,6 +72,8 @@ void applyEvent(Kit& kit, const InputEvent& event) {
 
 void kitCreate(Kit& kit, BackendKind kind) {
     kit.kind = kind;
+    kit.renderer.drawables.beforeChange = [](void* user) { flushDraws(*static_cast<Kit*>(user)); };
+    kit.renderer.drawables.changeUser = &kit;
     kit.backend = kind == BackendKind::Sdl ? makeSdlBackend() : makeHeadlessBackend();
     kit.clock.originNs = realNowNs();
     if (kit.settings.path.empty()) kit.settings.path = defaultSettingsPath();
@@ -109,8 +111,8 @@ int32_t kitRefreshRate(Kit& kit) { return kit.backend ? kit.backend->refreshRate
 
 bool kitStart(Kit& kit) {
     if (kit.started) return true;
-    kit.backBuffer = makeImage(kit.window.width, kit.window.height, false);
-    if (kit.backBuffer.pixels.empty()) {
+    kit.backBufferPixels = makeImage(kit.window.width, kit.window.height, false);
+    if (kit.backBufferPixels.pixels.empty()) {
         kit.startError = "cannot make a back buffer of " + std::to_string(kit.window.width) + " x " +
                          std::to_string(kit.window.height) + " pixels";
         return false;
@@ -160,7 +162,10 @@ void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workArea
     kit.backend->desktopSize(width, height, workAreaHeight);
 }
 
-bool kitCaptureWindow(Kit& kit, Image& out) { return kit.started && kit.backend->captureWindow(kit, out); }
+bool kitCaptureWindow(Kit& kit, Image& out) {
+    kitFlushDraws(kit);
+    return kit.started && kit.backend->captureWindow(kit, out);
+}
 
 int32_t kitProcessMessages(Kit& kit) {
     if (kit.started) kit.backend->pollEvents(kit);
@@ -176,6 +181,7 @@ int64_t kitPresentWaitNs(Clock& clock, int64_t nowNs) {
 }
 
 void kitPresent(Kit& kit) {
+    settleFrame(kit);
     if (kit.started) kit.backend->present(kit);
     ++kit.presentCount;
     if (kit.clock.fixed) {
@@ -186,10 +192,6 @@ void kitPresent(Kit& kit) {
     }
     kitAdvanceMovies(kit);
     kitAdvanceSound(kit);
-}
-
-void kitClearBackBuffer(Kit& kit, uint32_t color) {
-    std::fill(kit.backBuffer.pixels.begin(), kit.backBuffer.pixels.end(), color);
 }
 
 void kitMessageBox(Kit& kit, const std::string& captionCp932, const std::string& textCp932) {

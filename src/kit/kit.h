@@ -11,6 +11,7 @@
 
 #include "kit/desktop_open.h"
 #include "kit/files.h"
+#include "kit/frame_commands.h"
 #include "kit/image.h"
 #include "kit/input_script.h"
 #include "kit/input_state.h"
@@ -67,6 +68,11 @@ struct WindowSettings {
 };
 
 struct Kit {
+    // The drawables' change hook points at this value, so it stays where it was made.
+    Kit() = default;
+    Kit(const Kit&) = delete;
+    Kit& operator=(const Kit&) = delete;
+
     BackendKind kind = BackendKind::Headless;
     // Declared before the backend so it is destroyed after it: the backend
     // closes the audio device whose thread reads the mixer.
@@ -78,7 +84,10 @@ struct Kit {
     Clock clock;
     InputState input;
     MenuBar menu;
-    Image backBuffer;
+    // The back buffer as far as its draws were carried out; read it through
+    // kitBackBuffer (render.h), which carries out the recorded ones first.
+    Image backBufferPixels;
+    FrameCommands frameCommands;   // the back buffer's recorded draws
     Renderer renderer;          // drawables and the draw state
     Image lastFrame;            // headless: the last presented frame
     int32_t presentCount = 0;
@@ -127,7 +136,9 @@ void kitDesktopSize(Kit& kit, int32_t& width, int32_t& height, int32_t& workArea
 bool kitCaptureWindow(Kit& kit, Image& out);
 // Gathers input; -1 once the window has been closed, else 0.
 int32_t kitProcessMessages(Kit& kit);
-// Shows the back buffer. On the real clock presents are paced to the display's
+// Shows the back buffer, carrying out its recorded draws first unless the
+// back buffer already holds their result (the frame is then unchanged and
+// the window is left alone). On the real clock presents are paced to the display's
 // refresh (60 Hz when unknown): a present that returns early (no vsync) waits
 // out the rest of the refresh, so an idle game does not spin. The fixed clock
 // is never paced.

@@ -11,6 +11,7 @@ namespace kit {
 struct MaskPlane {
     int32_t width = 0;
     int32_t height = 0;
+    uint64_t version = 0;          // from the kit's version source (drawable.h); masks never change in place
     std::vector<uint8_t> values;   // width * height grey levels, rows top to bottom
 };
 

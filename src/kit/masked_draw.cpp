@@ -1,7 +1,9 @@
 #include "kit/masked_draw.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "kit/frame_commands.h"
 #include "kit/kit.h"
 
 namespace kit {
@@ -31,23 +33,6 @@ int32_t storeMask(MaskTable& table, MaskPlane&& plane) {
 
 uint8_t greyOf(uint32_t pixel) { return static_cast<uint8_t>((pixelBlue(pixel) + pixelGreen(pixel) + pixelRed(pixel)) / 3); }
 
-// The pixels drawn into: a drawable when one is the target, else the back buffer.
-bool targetPixels(Kit& kit, uint32_t*& pixels, int32_t& width, int32_t& height) {
-    int32_t target = kit.renderer.state.target;
-    if (target != kNoHandle) {
-        Drawable* d = drawableAt(kit.renderer.drawables, target);
-        if (!d) return false;
-        pixels = d->pixels.data();
-        width = d->width;
-        height = d->height;
-    } else {
-        pixels = kit.backBuffer.pixels.data();
-        width = kit.backBuffer.width;
-        height = kit.backBuffer.height;
-    }
-    return pixels != nullptr;
-}
-
 }  // namespace
 
 int32_t kitMakeMaskFrom(Kit& kit, const Image& image) {
@@ -56,6 +41,7 @@ int32_t kitMakeMaskFrom(Kit& kit, const Image& image) {
     MaskPlane plane;
     plane.width = image.width;
     plane.height = image.height;
+    plane.version = freshVersion(kit.renderer.drawables);
     plane.values.resize(count);
     if (image.palette) {
         if (image.indices.size() != count) return kNoHandle;
@@ -75,6 +61,7 @@ int32_t kitMakeMask(Kit& kit, int32_t image) {
 void kitDeleteMask(Kit& kit, int32_t mask) {
     MaskTable& table = kit.renderer.masks;
     if (!maskAt(table, mask)) return;
+    kitFlushDraws(kit);   // a recorded draw may still read it
     table.slots[mask] = MaskPlane{};
     table.used[mask] = 0;
 }
@@ -89,27 +76,49 @@ bool kitMaskSize(const Kit& kit, int32_t mask, int32_t& width, int32_t& height) 
 
 void kitUseMaskKernels(Kit& kit, const MaskKernels* kernels) { kit.renderer.maskKernels = kernels; }
 
-int32_t kitDrawMasked(Kit& kit, int32_t x, int32_t y, int32_t drawable, int32_t mask, int32_t threshold,
-                      int32_t border, bool transparent) {
-    const Drawable* src = drawableAt(kit.renderer.drawables, drawable);
-    const MaskPlane* plane = maskAt(kit.renderer.masks, mask);
-    if (!src || !plane || drawable == kit.renderer.state.target) return -1;
-    uint32_t* pixels = nullptr;
-    int32_t tw = 0, th = 0;
-    if (!targetPixels(kit, pixels, tw, th)) return 0;
+void executeMaskedDraw(Kit& kit, const DrawCommand& c, uint32_t* pixels, int32_t tw, int32_t th) {
+    const Drawable* src = drawableAt(std::as_const(kit.renderer.drawables), c.source);
+    const MaskPlane* plane = maskAt(kit.renderer.masks, c.mask);
+    if (!src || !plane) return;
     // The overlap of picture and mask, placed at (x, y), clipped to the target.
     int64_t w = std::min(src->width, plane->width), h = std::min(src->height, plane->height);
-    int64_t x1 = std::max<int64_t>(x, 0), y1 = std::max<int64_t>(y, 0);
-    int64_t x2 = std::min<int64_t>(int64_t(x) + w, tw), y2 = std::min<int64_t>(int64_t(y) + h, th);
-    if (x1 >= x2 || y1 >= y2) return 0;
-    MaskParams p = maskParams(threshold, border, kit.renderer.state.opacity, transparent);
-    const MaskKernels& k = kit.renderer.maskKernels ? *kit.renderer.maskKernels : activeMaskKernels();
+    int64_t x1 = std::max<int64_t>(c.x, 0), y1 = std::max<int64_t>(c.y, 0);
+    int64_t x2 = std::min<int64_t>(int64_t(c.x) + w, tw), y2 = std::min<int64_t>(int64_t(c.y) + h, th);
+    if (x1 >= x2 || y1 >= y2) return;
+    MaskParams p = maskParams(c.threshold, c.border, c.opacity, c.transparent);
     int32_t n = static_cast<int32_t>(x2 - x1);
     for (int64_t row = y1; row < y2; ++row) {
-        int64_t sy = row - y, sx = x1 - x;
-        k.maskedRow(pixels + row * tw + x1, src->pixels.data() + sy * src->width + sx,
-                    plane->values.data() + sy * plane->width + sx, n, p);
+        int64_t sy = row - c.y, sx = x1 - c.x;
+        c.maskKernels->maskedRow(pixels + row * tw + x1, src->pixels.data() + sy * src->width + sx,
+                                 plane->values.data() + sy * plane->width + sx, n, p);
     }
+}
+
+int32_t kitDrawMasked(Kit& kit, int32_t x, int32_t y, int32_t drawable, int32_t mask, int32_t threshold,
+                      int32_t border, bool transparent) {
+    const Drawable* src = drawableAt(std::as_const(kit.renderer.drawables), drawable);
+    const MaskPlane* plane = maskAt(kit.renderer.masks, mask);
+    if (!src || !plane || drawable == kit.renderer.state.target) return -1;
+    DrawCommand c;
+    c.op = DrawOp::Masked;
+    c.x = x;
+    c.y = y;
+    c.threshold = threshold;
+    c.border = border;
+    c.opacity = kit.renderer.state.opacity;
+    c.transparent = transparent;
+    c.source = drawable;
+    c.sourceVersion = src->version;
+    c.mask = mask;
+    c.maskVersion = plane->version;
+    c.maskKernels = kit.renderer.maskKernels ? kit.renderer.maskKernels : &activeMaskKernels();
+    int32_t target = kit.renderer.state.target;
+    if (target == kNoHandle) {
+        recordDraw(kit, c);
+        return 0;
+    }
+    // Into a drawable: now (the mutable look-up carries out the recorded draws first).
+    if (Drawable* d = drawableAt(kit.renderer.drawables, target)) executeMaskedDraw(kit, c, d->pixels.data(), d->width, d->height);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kit/drawable.h"
@@ -221,15 +222,17 @@ void advancePictures(MovieEntry& m, int64_t pos) {
 }
 
 // Converts the current picture into the movie's drawable (made again when the kit lost it).
-Drawable* currentPicture(Kit& kit, MovieEntry& m) {
-    Drawable* d = drawableAt(kit.renderer.drawables, m.drawable);
-    if (!d) {
+// A picture shown again keeps its drawable's version, so a paused movie's frame counts as unchanged.
+const Drawable* currentPicture(Kit& kit, MovieEntry& m) {
+    const Drawable* shown = drawableAt(std::as_const(kit.renderer.drawables), m.drawable);
+    if (!shown) {
         m.drawable = createBlankDrawable(kit.renderer.drawables, m.width, m.height);
-        d = drawableAt(kit.renderer.drawables, m.drawable);
         m.currentConverted = false;
-        if (!d) return nullptr;
     }
-    if (m.currentConverted || m.currentMs < 0) return m.currentMs < 0 ? nullptr : d;
+    if (m.currentMs < 0) return nullptr;
+    if (m.currentConverted) return shown;
+    Drawable* d = drawableAt(kit.renderer.drawables, m.drawable);   // a new picture: a new version
+    if (!d) return nullptr;
     const AVFrame* f = m.current;
     m.scaler = ff().sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), m.width, m.height,
                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);

@@ -4,33 +4,26 @@
 #include <cmath>
 #include <cstring>
 
+#include "kit/frame_commands.h"
 #include "kit/kit.h"
 
 namespace kit {
 
 namespace {
 
-Surface targetOf(Kit& kit) {
-    Renderer& r = kit.renderer;
-    if (r.state.target != kNoHandle) {
-        Drawable* d = drawableAt(r.drawables, r.state.target);
-        if (d) return {d->pixels.data(), d->width, d->height};
-        return {};
-    }
-    return {kit.backBuffer.pixels.data(), kit.backBuffer.width, kit.backBuffer.height};
-}
-
 const BlendKernels& kernelsOf(Kit& kit) {
     return kit.renderer.kernels ? *kit.renderer.kernels : activeKernels();
 }
 
-BlendParams paramsFor(const Kit& kit, bool useSourceAlpha, bool sourceOpaque) {
-    const DrawState& s = kit.renderer.state;
+// Looks a picture up without changing its version (reading is not changing).
+const Drawable* lookAt(const Kit& kit, int32_t drawable) { return drawableAt(kit.renderer.drawables, drawable); }
+
+BlendParams paramsFor(const DrawCommand& c, bool sourceOpaque) {
     BlendParams p;
-    p.mode = s.mode;
-    p.opacity = static_cast<uint32_t>(s.opacity);
-    p.tint = s.tint;
-    p.useSourceAlpha = useSourceAlpha;
+    p.mode = c.mode;
+    p.opacity = static_cast<uint32_t>(c.opacity);
+    p.tint = c.tint;
+    p.useSourceAlpha = c.transparent;
     p.sourceOpaque = sourceOpaque;
     return p;
 }
@@ -40,10 +33,27 @@ bool drawsNothing(const BlendParams& p) { return p.mode != BlendMode::None && p.
 
 // The source picture, refusing a picture drawn into itself.
 const Drawable* sourceOf(Kit& kit, int32_t drawable) {
-    const Drawable* d = drawableAt(kit.renderer.drawables, drawable);
+    const Drawable* d = lookAt(kit, drawable);
     if (!d) return nullptr;
     if (kit.renderer.state.target != kNoHandle && drawable == kit.renderer.state.target) return nullptr;
     return d;
+}
+
+// A draw of op with the current draw state, reading the picture as it is now.
+DrawCommand commandFor(Kit& kit, DrawOp op, bool transparent, const Drawable* source, int32_t drawable) {
+    const DrawState& s = kit.renderer.state;
+    DrawCommand c;
+    c.op = op;
+    c.mode = s.mode;
+    c.opacity = s.opacity;
+    c.tint = s.tint;
+    c.transparent = transparent;
+    c.kernels = &kernelsOf(kit);
+    if (source) {
+        c.source = drawable;
+        c.sourceVersion = source->version;
+    }
+    return c;
 }
 
 // Clips the span [start, start + length) to [0, limit); false when nothing is left.
@@ -64,7 +74,173 @@ std::vector<uint32_t>& scratchRow(Kit& kit, size_t n) {
     return row;
 }
 
+void drawPart(Kit& kit, const DrawCommand& c, Surface dst) {
+    const Drawable* src = lookAt(kit, c.source);
+    if (!src) return;
+    BlendParams p = paramsFor(c, src->opaque);
+    if (drawsNothing(p)) return;
+    // Clip the source rectangle to the picture, then the destination to the target.
+    int64_t x0 = c.x, y0 = c.y, sx0 = c.sx, sy0 = c.sy, ww = c.w, hh = c.h, skip = 0;
+    if (!clipSpan(sx0, ww, skip, src->width)) return;
+    x0 += skip;
+    if (!clipSpan(sy0, hh, skip, src->height)) return;
+    y0 += skip;
+    if (!clipSpan(x0, ww, skip, dst.width)) return;
+    sx0 += skip;
+    if (!clipSpan(y0, hh, skip, dst.height)) return;
+    sy0 += skip;
+    for (int64_t row = 0; row < hh; ++row) {
+        uint32_t* d = dst.pixels + (y0 + row) * dst.width + x0;
+        const uint32_t* s = src->pixels.data() + (sy0 + row) * src->width + sx0;
+        c.kernels->blendRow(d, s, static_cast<int32_t>(ww), p);
+    }
+}
+
+void drawStretched(Kit& kit, const DrawCommand& c, Surface dst) {
+    const Drawable* src = lookAt(kit, c.source);
+    if (!src) return;
+    BlendParams p = paramsFor(c, src->opaque);
+    int32_t x1 = c.x, y1 = c.y, x2 = c.x2, y2 = c.y2;
+    if (drawsNothing(p) || x2 <= x1 || y2 <= y1) return;
+    int64_t dw = int64_t(x2) - x1, dh = int64_t(y2) - y1;
+    int64_t cx1 = std::max<int64_t>(x1, 0), cx2 = std::min<int64_t>(x2, dst.width);
+    int64_t cy1 = std::max<int64_t>(y1, 0), cy2 = std::min<int64_t>(y2, dst.height);
+    if (cx1 >= cx2 || cy1 >= cy2) return;
+    int32_t n = static_cast<int32_t>(cx2 - cx1);
+    // Each target pixel takes the source pixel under its centre.
+    auto& columns = kit.renderer.columns;
+    columns.resize(n);
+    for (int32_t i = 0; i < n; ++i)
+        columns[i] = static_cast<int32_t>(((2 * (cx1 + i - x1) + 1) * src->width) / (2 * dw));
+    std::vector<uint32_t>& row = scratchRow(kit, n);
+    bool copy = blendIsCopy(p);
+    int64_t previousSourceRow = -1;
+    uint32_t* previousTarget = nullptr;
+    for (int64_t y = cy1; y < cy2; ++y) {
+        int64_t sy = ((2 * (y - y1) + 1) * src->height) / (2 * dh);
+        uint32_t* d = dst.pixels + y * dst.width + cx1;
+        if (copy && sy == previousSourceRow) {
+            // An enlarged copy repeats rows: copy the row already made.
+            std::memcpy(d, previousTarget, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        const uint32_t* s = src->pixels.data() + sy * src->width;
+        uint32_t* out = copy ? d : row.data();
+        for (int32_t i = 0; i < n; ++i) out[i] = s[columns[i]];
+        if (!copy) c.kernels->blendRow(d, row.data(), n, p);
+        previousSourceRow = sy;
+        previousTarget = d;
+    }
+}
+
+void drawRotated(Kit& kit, const DrawCommand& c, Surface dst) {
+    const Drawable* src = lookAt(kit, c.source);
+    if (!src) return;
+    BlendParams p = paramsFor(c, src->opaque);
+    double scale = c.scale, angle = c.angle;
+    if (drawsNothing(p) || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
+    double cs = std::cos(angle), sn = std::sin(angle);
+    double hw = src->width * scale / 2.0, hh = src->height * scale / 2.0;
+    double ex = std::abs(cs) * hw + std::abs(sn) * hh, ey = std::abs(sn) * hw + std::abs(cs) * hh;
+    int32_t cx = c.x, cy = c.y;
+    int64_t bx1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cx - ex)));
+    int64_t bx2 = std::min<int64_t>(dst.width, static_cast<int64_t>(std::ceil(cx + ex)) + 1);
+    int64_t by1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - ey)));
+    int64_t by2 = std::min<int64_t>(dst.height, static_cast<int64_t>(std::ceil(cy + ey)) + 1);
+    if (bx1 >= bx2 || by1 >= by2) return;
+    std::vector<uint32_t>& row = scratchRow(kit, static_cast<size_t>(bx2 - bx1));
+    for (int64_t y = by1; y < by2; ++y) {
+        // The picture is convex, so each row covers one run of pixels.
+        int64_t first = -1, count = 0;
+        for (int64_t x = bx1; x < bx2; ++x) {
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            double u = (dx * cs + dy * sn) / scale + src->width / 2.0;
+            double v = (-dx * sn + dy * cs) / scale + src->height / 2.0;
+            bool inside = u >= 0 && v >= 0 && u < src->width && v < src->height;
+            if (!inside) {
+                if (first >= 0) break;
+                continue;
+            }
+            if (first < 0) first = x;
+            row[count++] = src->pixels[static_cast<size_t>(v) * src->width + static_cast<size_t>(u)];
+        }
+        if (count > 0)
+            c.kernels->blendRow(dst.pixels + y * dst.width + first, row.data(), static_cast<int32_t>(count), p);
+    }
+}
+
+void drawFilledBox(Kit& kit, const DrawCommand& c, Surface dst) {
+    BlendParams p = paramsFor(c, true);
+    if (drawsNothing(p)) return;
+    int32_t x1 = std::min(c.x, c.x2), x2 = std::max(c.x, c.x2);
+    int32_t y1 = std::min(c.y, c.y2), y2 = std::max(c.y, c.y2);
+    int32_t cx1 = std::max(x1, 0), cx2 = std::min(x2, dst.width);
+    int32_t cy1 = std::max(y1, 0), cy2 = std::min(y2, dst.height);
+    if (cx1 >= cx2 || cy1 >= cy2) return;
+    int32_t n = cx2 - cx1;
+    std::vector<uint32_t>& row = scratchRow(kit, n);
+    std::fill(row.begin(), row.begin() + n, c.color | 0xFF000000u);
+    for (int32_t y = cy1; y < cy2; ++y)
+        c.kernels->blendRow(dst.pixels + static_cast<size_t>(y) * dst.width + cx1, row.data(), n, p);
+}
+
+// True when the draw sets every back-buffer pixel to a value that does not
+// depend on the pixel before: a copy (blend none, or an opaque source at full
+// opacity) of a whole picture or a box over the whole screen.
+bool coversScreen(const Kit& kit, const DrawCommand& c) {
+    const Drawable* src = lookAt(kit, c.source);
+    bool opaque = c.op == DrawOp::FilledBox || (src && (src->opaque || !c.transparent));
+    if (c.mode != BlendMode::None && !(c.mode == BlendMode::Alpha && c.opacity == 255 && opaque)) return false;
+    int64_t w = kitBackBufferWidth(kit), h = kitBackBufferHeight(kit);
+    switch (c.op) {
+    case DrawOp::Part:
+        return src && c.sx == 0 && c.sy == 0 && c.w == src->width && c.h == src->height && c.x <= 0 && c.y <= 0 &&
+               int64_t(c.x) + src->width >= w && int64_t(c.y) + src->height >= h;
+    case DrawOp::Stretched: return src && c.x <= 0 && c.y <= 0 && c.x2 >= w && c.y2 >= h;
+    case DrawOp::FilledBox:
+        return std::min(c.x, c.x2) <= 0 && std::min(c.y, c.y2) <= 0 && std::max(c.x, c.x2) >= w && std::max(c.y, c.y2) >= h;
+    default: return false;
+    }
+}
+
+// Back-buffer draws join the frame's list; draws into a drawable happen now
+// (the mutable look-up first carries out the list, which may read the drawable).
+int32_t submit(Kit& kit, DrawCommand c) {
+    int32_t target = kit.renderer.state.target;
+    if (target == kNoHandle) {
+        c.coversScreen = coversScreen(kit, c);
+        recordDraw(kit, c);
+        return 0;
+    }
+    Drawable* d = drawableAt(kit.renderer.drawables, target);
+    if (d) executeDraw(kit, c, d->pixels.data(), d->width, d->height);
+    return 0;
+}
+
 }  // namespace
+
+void executeDraw(Kit& kit, const DrawCommand& c, uint32_t* pixels, int32_t width, int32_t height) {
+    Surface dst{pixels, width, height};
+    switch (c.op) {
+    case DrawOp::Clear: std::fill(pixels, pixels + static_cast<size_t>(width) * height, c.color); break;
+    case DrawOp::Part: drawPart(kit, c, dst); break;
+    case DrawOp::Stretched: drawStretched(kit, c, dst); break;
+    case DrawOp::Rotated: drawRotated(kit, c, dst); break;
+    case DrawOp::FilledBox: drawFilledBox(kit, c, dst); break;
+    case DrawOp::Masked: executeMaskedDraw(kit, c, pixels, width, height); break;
+    }
+}
+
+const Image& kitBackBuffer(Kit& kit) {
+    flushDraws(kit);
+    return kit.backBufferPixels;
+}
+
+void kitFlushDraws(Kit& kit) { flushDraws(kit); }
+
+int32_t kitBackBufferWidth(const Kit& kit) { return kit.backBufferPixels.width; }
+
+int32_t kitBackBufferHeight(const Kit& kit) { return kit.backBufferPixels.height; }
 
 void kitSetDrawBlendMode(Kit& kit, BlendMode mode, int32_t opacity) {
     kit.renderer.state.mode = mode;
@@ -76,7 +252,10 @@ void kitSetDrawTint(Kit& kit, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void kitSetDrawTarget(Kit& kit, int32_t drawable) {
-    kit.renderer.state.target = drawableAt(kit.renderer.drawables, drawable) ? drawable : kNoHandle;
+    bool valid = lookAt(kit, drawable) != nullptr;
+    // The drawable is about to change: draws waiting for the back buffer may read it.
+    if (valid) flushDraws(kit);
+    kit.renderer.state.target = valid ? drawable : kNoHandle;
 }
 
 void kitUseKernels(Kit& kit, const BlendKernels* kernels) { kit.renderer.kernels = kernels; }
@@ -120,26 +299,14 @@ int32_t kitDrawPart(Kit& kit, int32_t x, int32_t y, int32_t sx, int32_t sy, int3
                     int32_t drawable, bool transparent) {
     const Drawable* src = sourceOf(kit, drawable);
     if (!src) return -1;
-    Surface dst = targetOf(kit);
-    BlendParams p = paramsFor(kit, transparent, src->opaque);
-    if (drawsNothing(p) || !dst.pixels) return 0;
-    // Clip the source rectangle to the picture, then the destination to the target.
-    int64_t x0 = x, y0 = y, sx0 = sx, sy0 = sy, ww = w, hh = h, skip = 0;
-    if (!clipSpan(sx0, ww, skip, src->width)) return 0;
-    x0 += skip;
-    if (!clipSpan(sy0, hh, skip, src->height)) return 0;
-    y0 += skip;
-    if (!clipSpan(x0, ww, skip, dst.width)) return 0;
-    sx0 += skip;
-    if (!clipSpan(y0, hh, skip, dst.height)) return 0;
-    sy0 += skip;
-    const BlendKernels& k = kernelsOf(kit);
-    for (int64_t row = 0; row < hh; ++row) {
-        uint32_t* d = dst.pixels + (y0 + row) * dst.width + x0;
-        const uint32_t* s = src->pixels.data() + (sy0 + row) * src->width + sx0;
-        k.blendRow(d, s, static_cast<int32_t>(ww), p);
-    }
-    return 0;
+    DrawCommand c = commandFor(kit, DrawOp::Part, transparent, src, drawable);
+    c.x = x;
+    c.y = y;
+    c.sx = sx;
+    c.sy = sy;
+    c.w = w;
+    c.h = h;
+    return submit(kit, c);
 }
 
 int32_t kitDrawPicture(Kit& kit, int32_t x, int32_t y, int32_t drawable, bool transparent) {
@@ -152,100 +319,48 @@ int32_t kitDrawStretched(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y
                          bool transparent) {
     const Drawable* src = sourceOf(kit, drawable);
     if (!src) return -1;
-    Surface dst = targetOf(kit);
-    BlendParams p = paramsFor(kit, transparent, src->opaque);
-    if (drawsNothing(p) || !dst.pixels || x2 <= x1 || y2 <= y1) return 0;
-    int64_t dw = int64_t(x2) - x1, dh = int64_t(y2) - y1;
-    int64_t cx1 = std::max<int64_t>(x1, 0), cx2 = std::min<int64_t>(x2, dst.width);
-    int64_t cy1 = std::max<int64_t>(y1, 0), cy2 = std::min<int64_t>(y2, dst.height);
-    if (cx1 >= cx2 || cy1 >= cy2) return 0;
-    int32_t n = static_cast<int32_t>(cx2 - cx1);
-    // Each target pixel takes the source pixel under its centre.
-    auto& columns = kit.renderer.columns;
-    columns.resize(n);
-    for (int32_t i = 0; i < n; ++i)
-        columns[i] = static_cast<int32_t>(((2 * (cx1 + i - x1) + 1) * src->width) / (2 * dw));
-    std::vector<uint32_t>& row = scratchRow(kit, n);
-    const BlendKernels& k = kernelsOf(kit);
-    bool copy = blendIsCopy(p);
-    int64_t previousSourceRow = -1;
-    uint32_t* previousTarget = nullptr;
-    for (int64_t y = cy1; y < cy2; ++y) {
-        int64_t sy = ((2 * (y - y1) + 1) * src->height) / (2 * dh);
-        uint32_t* d = dst.pixels + y * dst.width + cx1;
-        if (copy && sy == previousSourceRow) {
-            // An enlarged copy repeats rows: copy the row already made.
-            std::memcpy(d, previousTarget, static_cast<size_t>(n) * 4);
-            continue;
-        }
-        const uint32_t* s = src->pixels.data() + sy * src->width;
-        uint32_t* out = copy ? d : row.data();
-        for (int32_t i = 0; i < n; ++i) out[i] = s[columns[i]];
-        if (!copy) k.blendRow(d, row.data(), n, p);
-        previousSourceRow = sy;
-        previousTarget = d;
-    }
-    return 0;
+    DrawCommand c = commandFor(kit, DrawOp::Stretched, transparent, src, drawable);
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    return submit(kit, c);
 }
 
 int32_t kitDrawRotated(Kit& kit, int32_t cx, int32_t cy, double scale, double angle, int32_t drawable,
                        bool transparent) {
     const Drawable* src = sourceOf(kit, drawable);
     if (!src) return -1;
-    Surface dst = targetOf(kit);
-    BlendParams p = paramsFor(kit, transparent, src->opaque);
-    if (drawsNothing(p) || !dst.pixels || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
-    double c = std::cos(angle), s = std::sin(angle);
-    double hw = src->width * scale / 2.0, hh = src->height * scale / 2.0;
-    double ex = std::abs(c) * hw + std::abs(s) * hh, ey = std::abs(s) * hw + std::abs(c) * hh;
-    int64_t bx1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cx - ex)));
-    int64_t bx2 = std::min<int64_t>(dst.width, static_cast<int64_t>(std::ceil(cx + ex)) + 1);
-    int64_t by1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - ey)));
-    int64_t by2 = std::min<int64_t>(dst.height, static_cast<int64_t>(std::ceil(cy + ey)) + 1);
-    if (bx1 >= bx2 || by1 >= by2) return 0;
-    std::vector<uint32_t>& row = scratchRow(kit, static_cast<size_t>(bx2 - bx1));
-    const BlendKernels& k = kernelsOf(kit);
-    for (int64_t y = by1; y < by2; ++y) {
-        // The picture is convex, so each row covers one run of pixels.
-        int64_t first = -1, count = 0;
-        for (int64_t x = bx1; x < bx2; ++x) {
-            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            double u = (dx * c + dy * s) / scale + src->width / 2.0;
-            double v = (-dx * s + dy * c) / scale + src->height / 2.0;
-            bool inside = u >= 0 && v >= 0 && u < src->width && v < src->height;
-            if (!inside) {
-                if (first >= 0) break;
-                continue;
-            }
-            if (first < 0) first = x;
-            row[count++] = src->pixels[static_cast<size_t>(v) * src->width + static_cast<size_t>(u)];
-        }
-        if (count > 0) k.blendRow(dst.pixels + y * dst.width + first, row.data(), static_cast<int32_t>(count), p);
-    }
-    return 0;
+    DrawCommand c = commandFor(kit, DrawOp::Rotated, transparent, src, drawable);
+    c.x = cx;
+    c.y = cy;
+    c.scale = scale;
+    c.angle = angle;
+    return submit(kit, c);
 }
 
 int32_t kitDrawFilledBox(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
-    Surface dst = targetOf(kit);
-    BlendParams p = paramsFor(kit, false, true);
-    if (!dst.pixels || drawsNothing(p)) return 0;
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    int32_t cx1 = std::max(x1, 0), cx2 = std::min(x2, dst.width);
-    int32_t cy1 = std::max(y1, 0), cy2 = std::min(y2, dst.height);
-    if (cx1 >= cx2 || cy1 >= cy2) return 0;
-    int32_t n = cx2 - cx1;
-    std::vector<uint32_t>& row = scratchRow(kit, n);
-    std::fill(row.begin(), row.begin() + n, color | 0xFF000000u);
-    const BlendKernels& k = kernelsOf(kit);
-    for (int32_t y = cy1; y < cy2; ++y) k.blendRow(dst.pixels + static_cast<size_t>(y) * dst.width + cx1, row.data(), n, p);
-    return 0;
+    DrawCommand c = commandFor(kit, DrawOp::FilledBox, false, nullptr, kNoHandle);
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.color = color;
+    return submit(kit, c);
+}
+
+void kitClearBackBuffer(Kit& kit, uint32_t color) {
+    DrawCommand c;
+    c.op = DrawOp::Clear;
+    c.color = color;
+    c.coversScreen = true;
+    recordDraw(kit, c);
 }
 
 int32_t kitCaptureScreen(Kit& kit, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t drawable) {
+    if (!lookAt(kit, drawable)) return -1;
+    const Image& back = kitBackBuffer(kit);
     Drawable* d = drawableAt(kit.renderer.drawables, drawable);
-    if (!d) return -1;
-    const Image& back = kit.backBuffer;
     int32_t cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
     int32_t cx2 = std::min({x2, back.width, cx1 + d->width}), cy2 = std::min({y2, back.height, cy1 + d->height});
     for (int32_t y = cy1; y < cy2; ++y) {

@@ -1,7 +1,9 @@
 // The software renderer: draws drawable pictures into the BGRA back buffer
 // (or into another drawable) with the current blend mode, opacity and tint.
 // Draw calls return 0, or -1 when the picture is not a valid drawable; they
-// clip to the target, so any position is safe.
+// clip to the target, so any position is safe. Draws into the back buffer
+// are recorded and carried out later, all at once (frame_commands.h): read
+// the back buffer through kitBackBuffer, which carries them out first.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +46,17 @@ struct Surface {
     int32_t height = 0;
 };
 
+// The back buffer with every draw so far carried out.
+const Image& kitBackBuffer(Kit& kit);
+// Carries out the recorded draws now (kitBackBuffer and kitPresent do it themselves).
+void kitFlushDraws(Kit& kit);
+// The back buffer's size, without carrying anything out.
+int32_t kitBackBufferWidth(const Kit& kit);
+int32_t kitBackBufferHeight(const Kit& kit);
+
 void kitSetDrawBlendMode(Kit& kit, BlendMode mode, int32_t opacity);
 void kitSetDrawTint(Kit& kit, uint8_t red, uint8_t green, uint8_t blue);
-// Draws into the drawable from now on; -1 returns to the back buffer.
+// Draws into the drawable from now on (carried out at once); -1 returns to the back buffer.
 void kitSetDrawTarget(Kit& kit, int32_t drawable);
 // Uses the given kernel set (tests and benchmarks compare them); null restores the default.
 void kitUseKernels(Kit& kit, const BlendKernels* kernels);

@@ -2,6 +2,7 @@
 // streaming texture that SDL scales to the window; the window menu is drawn
 // as a bar above the game area.
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,8 +56,7 @@ public:
         std::string caption = cp932ToUtf8(kit.window.caption);
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) return failed(kit, "cannot open a window");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = createRenderer();
         if (!renderer_) return failed(kit, "cannot draw into the window");
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      kit.window.width, kit.window.height);
@@ -137,7 +137,7 @@ public:
             mustDraw_ = true;
         }
         if (showsAlready(kit)) return;
-        SDL_UpdateTexture(texture_, nullptr, kit.backBuffer.pixels.data(), kit.backBuffer.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, kit.backBufferPixels.pixels.data(), kit.backBufferPixels.width * 4);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         int ww = 0, wh = 0;
@@ -151,15 +151,18 @@ public:
 
     // True when the window already shows this frame. Sending an unchanged
     // frame again costs a software GL stack (Xvfb, no GPU) milliseconds every
-    // refresh, most of an idle game's time. The window is drawn again after
-    // any window event (exposed, resized, shown) and at least once a second.
+    // refresh, most of an idle game's time. A frame the kit did not draw again
+    // is known to be unchanged; one it drew is compared with the one shown.
+    // The window is drawn again after any window event (exposed, resized,
+    // shown) and at least once a second.
     bool showsAlready(const Kit& kit) {
         bool sameMenu = shownMenu_.size() == kit.menu.items.size();
         for (size_t i = 0; sameMenu && i < shownMenu_.size(); ++i)
             sameMenu = shownMenu_[i].first == kit.menu.items[i].label && shownMenu_[i].second == kit.menu.items[i].enabled;
-        const std::vector<uint32_t>& pixels = kit.backBuffer.pixels;
+        const std::vector<uint32_t>& pixels = kit.backBufferPixels.pixels;
         bool same = !mustDraw_ && sameMenu && ++presentsSinceDraw_ < kRedrawPresents && shown_.size() == pixels.size() &&
-                    std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0;
+                    (kit.frameCommands.lastPresentUnchanged ||
+                     std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0);
         if (same) return true;
         shown_ = pixels;
         shownMenu_.clear();
@@ -222,6 +225,38 @@ private:
         if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         return !asked || std::strstr(asked, driver) == nullptr;
+    }
+
+    // The GPU's renderer when there is a GPU. A GL that rasterizes on the
+    // processor itself (llvmpipe under Xvfb or without a driver) spends
+    // several times the processor time of SDL's own blitter on this one
+    // scaled copy, so then SDL's software renderer draws the window, straight
+    // into the window system's shared memory (no GL under the window's
+    // surface either). SDL_RENDER_DRIVER, when set, chooses instead.
+    SDL_Renderer* createRenderer() {
+        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterizesOnTheProcessor(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+        if (r) return r;
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+
+    // True for a GL renderer whose GL is a software rasterizer. The renderer's
+    // context is current on this thread right after its creation.
+    static bool rasterizesOnTheProcessor(SDL_Renderer* r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+        if (!name) return false;
+        const char* text = reinterpret_cast<const char*>(name);
+        for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            if (std::strstr(text, soft)) return true;
+        return false;
     }
 
     bool initVideo() {

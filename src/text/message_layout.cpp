@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "data/definition_text.h"
 #include "engine/engine.h"
@@ -325,7 +326,7 @@ void recordPage(Engine& e) {
 int32_t kanaDrawable(Engine& e, int32_t kana) {
     if (kana < 1 || kana > kKanaPictures) return -1;
     int32_t& d = e.messageWindow.kanaDrawables[kana - 1];
-    if (!kit::drawableAt(e.kit.renderer.drawables, d)) d = kit::kitMakeDrawable(e.kit, e.glyphAtlas.kanaImages[kana - 1]);
+    if (!kit::drawableAt(std::as_const(e.kit.renderer.drawables), d)) d = kit::kitMakeDrawable(e.kit, e.glyphAtlas.kanaImages[kana - 1]);
     return d;
 }
 

@@ -265,14 +265,14 @@ TEST_F(Layers, RebuildAfterLosingTheDrawablesGivesTheSameFrame) {
     setObject(e(), 3, "OBJ", 50, 60);
     setOverlay(e(), "S0F08", 0);
     compose();
-    std::vector<uint32_t> before = e().kit.backBuffer.pixels;
+    std::vector<uint32_t> before = kit::kitBackBuffer(e().kit).pixels;
     kit::kitLoseDrawables(e().kit);   // the kit calls the registered rebuild
     compose();
-    EXPECT_NE(e().kit.backBuffer.pixels, before);   // nothing registered yet: the scene is gone
+    EXPECT_NE(kit::kitBackBuffer(e().kit).pixels, before);   // nothing registered yet: the scene is gone
     registerSurfaceRestore(e());
     kit::kitLoseDrawables(e().kit);
     compose();
-    EXPECT_EQ(e().kit.backBuffer.pixels, before);
+    EXPECT_EQ(kit::kitBackBuffer(e().kit).pixels, before);
     run(script::kOpMemClear, {});   // clears the picture caches and the screen
     compose();
     EXPECT_EQ(pixel(400, 300), 0u);

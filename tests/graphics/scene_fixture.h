@@ -86,7 +86,7 @@ protected:
         e().sets.spriteSets = {"#CHARA", "RED,0,0", "PART,10,20", "", "FACE,30,40", "#END"};
         e().sets.backgroundSets = {"#ROOM", "BG1", "PART,100,50", "PART,-5,-5", "#END"};
     }
-    uint32_t pixel(int x, int y) { return e().kit.backBuffer.pixels[y * e().kit.backBuffer.width + x] & 0xFFFFFF; }
+    uint32_t pixel(int x, int y) { return kit::kitBackBuffer(e().kit).pixels[y * kit::kitBackBufferWidth(e().kit) + x] & 0xFFFFFF; }
     static uint32_t rgb(uint32_t c) { return c & 0xFFFFFF; }
     void compose() { graphics::composeFrame(e()); }
     int32_t& S(int i) { return e().banks.S[i]; }

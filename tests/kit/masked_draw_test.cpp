@@ -123,7 +123,7 @@ protected:
         kit::kitClearBackBuffer(k, bgra(0, 0, 0));
     }
     void TearDown() override { kit::kitShutdown(k); }
-    uint32_t at(int x, int y) { return k.backBuffer.pixels[y * k.backBuffer.width + x] & 0xFFFFFF; }
+    uint32_t at(int x, int y) { return kit::kitBackBuffer(k).pixels[y * kit::kitBackBufferWidth(k) + x] & 0xFFFFFF; }
     int32_t whitePicture(int w, int h) {
         kit::Image image = kit::makeImage(w, h);
         std::fill(image.pixels.begin(), image.pixels.end(), bgra(255, 255, 255));

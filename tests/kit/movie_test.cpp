@@ -35,7 +35,7 @@ protected:
     int shownFrame(int32_t movie) {
         kit::kitClearBackBuffer(kit, kit::bgra(255, 0, 255));
         if (kit::kitDrawMovie(kit, 0, 0, 160, 120, movie) != 0) return -1;
-        return frameNumberIn(kit.backBuffer, 0, 0, 1);
+        return frameNumberIn(kit::kitBackBuffer(kit), 0, 0, 1);
     }
 
 public:
@@ -114,8 +114,8 @@ TEST_F(MovieTest, StretchesOverTheRectangleAndSurvivesLostDrawables) {
     kit::kitLoseDrawables(kit);
     kit::kitClearBackBuffer(kit, 0);
     ASSERT_EQ(kit::kitDrawMovie(kit, 0, 0, 320, 240, movie), 0);
-    EXPECT_EQ(frameNumberIn(kit.backBuffer, 0, 0, 2), 10);
-    EXPECT_EQ(kit::pixelAlpha(kit.backBuffer.row(239)[319]), 255) << "the whole rectangle is covered";
+    EXPECT_EQ(frameNumberIn(kit::kitBackBuffer(kit), 0, 0, 2), 10);
+    EXPECT_EQ(kit::pixelAlpha(kit::kitBackBuffer(kit).row(239)[319]), 255) << "the whole rectangle is covered";
 }
 
 TEST_F(MovieTest, FilesThatAreNotMoviesDoNotOpen) {

@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(kit::kitStart(k));
     }
     void TearDown() override { kit::kitShutdown(k); }
-    uint32_t at(int x, int y) const { return k.backBuffer.pixels[y * k.backBuffer.width + x] & 0xFFFFFF; }
+    uint32_t at(int x, int y) { return kit::kitBackBuffer(k).pixels[y * kit::kitBackBufferWidth(k) + x] & 0xFFFFFF; }
     // A w x h picture whose pixel (x, y) has red x*16, green y*16, blue 7 and the given alpha.
     int32_t gradient(int w, int h, uint8_t alpha = 255) {
         kit::Image image = kit::makeImage(w, h);

@@ -65,7 +65,7 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     EXPECT_EQ(e->banks.S[5], 0);
 
     std::string shot = dir / "window.png";
-    ASSERT_TRUE(kit::writePngFile(e->kit.backBuffer, shot));
+    ASSERT_TRUE(kit::writePngFile(kit::kitBackBuffer(e->kit), shot));
     kit::Image back;
     ASSERT_TRUE(kit::readPngFile(shot, back));
     EXPECT_EQ(back.width, 800);
@@ -139,7 +139,7 @@ TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
     e->kit.settings.path = dir / "registry.ini";
     ASSERT_TRUE(engine::startEngine(*e));
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(engine::runFrame(*e));
-    const kit::Image& back = e->kit.backBuffer;
+    const kit::Image& back = kit::kitBackBuffer(e->kit);
     ASSERT_EQ(back.width, headless.width);
     ASSERT_EQ(back.height, headless.height);
     int differing = 0;

@@ -267,13 +267,13 @@ TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
     for (int i = 0; i < 8; ++i) {
         kit::kitClearBackBuffer(e().kit, 0xFF000000);
         drawFrames(1);
-        shown.push_back(e().kit.backBuffer.row(21)[11] & 0xFF);
+        shown.push_back(kit::kitBackBuffer(e().kit).row(21)[11] & 0xFF);
     }
     EXPECT_EQ(shown, (std::vector<uint32_t>{2, 3, 2, 1, 2, 3, 2, 1}));
     e().quickButtons.skipMode = true;   // no icon while skipping
     kit::kitClearBackBuffer(e().kit, 0xFF000000);
     drawFrames(1);
-    EXPECT_EQ(e().kit.backBuffer.row(21)[11] & 0xFF, 0u);
+    EXPECT_EQ(kit::kitBackBuffer(e().kit).row(21)[11] & 0xFF, 0u);
     // Full-screen text: after the last line the icon starts the next row, in
     // the coordinates of the glyphs (from the text area).
     e().quickButtons.skipMode = false;
@@ -286,8 +286,8 @@ TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
     kit::kitClearBackBuffer(e().kit, 0xFF000000);
     drawFrames(1);
     const int32_t wx = S[script::kWindowX], wy = S[script::kWindowY];
-    EXPECT_NE(e().kit.backBuffer.row(wy + 40 + 52 + 1)[wx + 30 + 1] & 0xFF, 0u);
-    EXPECT_EQ(e().kit.backBuffer.row(wy + 52 + 1)[wx + 1] & 0xFF, 0u);
+    EXPECT_NE(kit::kitBackBuffer(e().kit).row(wy + 40 + 52 + 1)[wx + 30 + 1] & 0xFF, 0u);
+    EXPECT_EQ(kit::kitBackBuffer(e().kit).row(wy + 52 + 1)[wx + 1] & 0xFF, 0u);
 }
 
 TEST_F(MessageWindow, NamePlaceholdersTakeThePlayerNames) {

@@ -46,7 +46,7 @@ protected:
     uint32_t drawnAt(int32_t x, int32_t y) {
         kit::kitClearBackBuffer(e().kit, 0xFF000000);
         text::drawQuickButtons(e(), 0);
-        return e().kit.backBuffer.row(y)[x];
+        return kit::kitBackBuffer(e().kit).row(y)[x];
     }
     text::QuickButtonState& q() { return e().quickButtons; }
 };
