@@ -252,6 +252,8 @@ TEST(MovieRun, BadMovieEntriesEndAtOnceAndWriteNothingOutside) {
         ASSERT_TRUE(kit::writeWholeFile(g.game + "/ob_anim.orb", archive));
         std::set<std::string> before;
         for (const auto& f : fs::recursive_directory_iterator(g.dir.path)) before.insert(f.path().string());
+        // The folder above is shared (the system's temporary folder): only what appears there counts.
+        for (const auto& f : fs::directory_iterator(g.dir.path.parent_path())) before.insert(f.path().string());
         auto run = g.play(11);
         ASSERT_EQ(run.status, 0) << name << run.output;
         EXPECT_EQ(movieState(run), 0) << name;
@@ -267,7 +269,9 @@ TEST(MovieRun, BadMovieEntriesEndAtOnceAndWriteNothingOutside) {
                 EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
             }
         for (const auto& f : fs::directory_iterator(g.dir.path.parent_path()))
-            EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
+            if (!before.count(f.path().string())) {
+                EXPECT_FALSE(movieFile(f.path())) << name << " left " << f.path();
+            }
         EXPECT_TRUE(fs::is_empty(g.tmp)) << name << ": the private directory is gone";
     }
 }
