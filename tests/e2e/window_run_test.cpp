@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_harness.h"
+#include "kit/png_io.h"
 
 namespace {
 
@@ -113,6 +114,34 @@ TEST(WindowRun, TheFaceStandsByItsAnchorsAndNarrowsTheText) {
     auto errors = harness::errorTexts(r);
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                             [](const std::string& t) { return t.find("GRA:NOFACE がない") != std::string::npos; }));
+}
+
+TEST(WindowRun, ACompositeFaceStandsByTheAnchorsWithItsPartAtItsOffset) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    // "#FACEC" in the sprite sets: the face at (6, -4) from the anchors, a mouth at (12, 30) from the face.
+    harness::GameSources sources = windowGame("@WIN_OPEN 0\n@FACE #FACEC,0\n");
+    sources.scripts["_sprset"] = "#RULE\n#RULE_SPR\n#FACEC\nFACE1,6,-4\nMOUTH,12,30\n#END\n";
+    sources.config += "face_anchor_x = 1\nface_base_x = 100\nface_base_y = -10\n";
+    sources.pictures["FACE1"] = kit::makeImage(40, 50);
+    kit::Image mouth = kit::makeImage(8, 4);
+    std::fill(mouth.pixels.begin(), mouth.pixels.end(), kit::bgra(255, 0, 0));
+    sources.pictures["MOUTH"] = mouth;
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    harness::GameRun r = harness::runGame(game, 5, "", "--screenshot 4:" + testing_support::shellQuote(game + "/f.png"));
+    ASSERT_TRUE(r.state.is_object()) << r.output;
+    EXPECT_TRUE(harness::errorTexts(r).empty()) << r.state["errors"].dump();
+    EXPECT_EQ(window(r)["faceShown"], true);
+    const int faceX = 100 + 6 - 40 / 2, faceY = 440 + 150 - 10 - 4 - 50;   // centred on the base, bottom anchored
+    EXPECT_EQ(window(r)["faceX"], faceX);
+    EXPECT_EQ(window(r)["faceY"], faceY);
+    kit::Image shot;
+    ASSERT_TRUE(kit::readPngFile(game + "/f.png", shot));
+    auto red = [&](int x, int y) { return kit::pixelRed(shot.row(y)[x]) > 200 && kit::pixelGreen(shot.row(y)[x]) < 50; };
+    EXPECT_TRUE(red(faceX + 12, faceY + 30));
+    EXPECT_TRUE(red(faceX + 12 + 7, faceY + 30 + 3));
+    EXPECT_FALSE(red(faceX + 12 + 8, faceY + 30));
+    EXPECT_FALSE(red(faceX + 11, faceY + 30));
 }
 
 TEST(WindowRun, BrokenTextAndTagsNeitherCrashNorStopTheScenario) {
