@@ -3,6 +3,7 @@
 // run wrote. End-to-end tests of every unit go through here.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -104,6 +105,17 @@ inline GameRun runGame(const std::string& dir, int frames, const std::string& in
     std::string text = testing_support::readText(dump);
     if (!text.empty()) run.state = nlohmann::json::parse(text, nullptr, false);
     return run;
+}
+
+// Builds a game of the given scripts in a temporary folder and runs it as runGame does.
+inline GameRun playScripts(const std::map<std::string, std::string>& scripts, int frames,
+                           const std::string& input = "") {
+    testing_support::TempDir dir;   // the run's dump is read before the folder goes
+    GameSources sources;
+    sources.scripts = scripts;
+    std::string built = buildGame(dir.path.string(), sources);
+    EXPECT_EQ(built, "");
+    return runGame(dir.path.string(), frames, input);
 }
 
 // The texts of the reported errors.

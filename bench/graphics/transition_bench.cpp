@@ -44,16 +44,6 @@ const kit::MaskKernels* maskSet(int which) {
     }
 }
 
-kit::Image leftToRight(int w, int h) {
-    kit::Image image = kit::makeImage(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t v = uint8_t(x * 255 / (w - 1));
-            image.row(y)[x] = kit::bgra(v, v, v);
-        }
-    return image;
-}
-
 struct Stage {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     bool ok = false;
@@ -70,7 +60,7 @@ struct Stage {
         e.layers.background.name = "BG";
         e.layers.background.drawable = kit::kitMakeDrawableFrom(e.kit, samples::photoLike(kWidth, kHeight));
         e.transition.capturedScreen = kit::kitMakeDrawableFrom(e.kit, samples::illustration(kWidth, kHeight));
-        e.transition.maskPicture = kit::kitMakeMaskFrom(e.kit, leftToRight(kWidth, kHeight));
+        e.transition.maskPicture = kit::kitMakeMaskFrom(e.kit, samples::leftToRight(kWidth, kHeight));
         graphics::generateMask(e, 2);   // noise: every pixel somewhere in the grey range
     }
     ~Stage() { kit::kitShutdown(engine->kit); }

@@ -36,6 +36,17 @@ inline kit::Image flat(int w, int h, uint32_t color) {
     return image;
 }
 
+// A grey ramp from black at the left edge to white at the right (a wipe's mask).
+inline kit::Image leftToRight(int w, int h) {
+    kit::Image image = kit::makeImage(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t v = uint8_t(x * 255 / (w - 1));
+            image.row(y)[x] = kit::bgra(v, v, v);
+        }
+    return image;
+}
+
 // A diagonal colour gradient with an alpha ramp across.
 inline kit::Image gradient(int w, int h) {
     kit::Image image = kit::makeImage(w, h);

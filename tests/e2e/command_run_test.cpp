@@ -11,17 +11,8 @@ namespace {
 
 const char kIdle[] = ":IDLE\n@VSYNC\n@GO IDLE\n";
 
-harness::GameRun play(const std::map<std::string, std::string>& scripts, int frames, const std::string& input = "") {
-    testing_support::TempDir dir;   // the run's dump is read before the folder goes
-    harness::GameSources sources;
-    sources.scripts = scripts;
-    std::string built = harness::buildGame(dir.path.string(), sources);
-    EXPECT_EQ(built, "");
-    return harness::runGame(dir.path.string(), frames, input);
-}
-
 harness::GameRun playStart(const std::string& start, int frames, const std::string& input = "") {
-    return play({{"_start", start + kIdle}}, frames, input);
+    return harness::playScripts({{"_start", start + kIdle}}, frames, input);
 }
 
 int bank(const harness::GameRun& run, const char* name, int i) { return run.state["banks"][name][i].get<int>(); }
@@ -144,12 +135,12 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     const ScreenCase& c = GetParam();
     std::map<std::string, std::string> scripts = {{"_start", std::string(c.command) + "\n!V1=1\n" + kIdle},
                                                   {"_view", "!V9=1\n"}};
-    auto open = play(scripts, 4);
+    auto open = harness::playScripts(scripts, 4);
     ASSERT_EQ(open.status, 0) << open.output;
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = play(scripts, 8, "4 rclick 100 100\n");
+    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);

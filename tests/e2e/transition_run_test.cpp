@@ -3,6 +3,7 @@
 // pixels from screenshots.
 #include <gtest/gtest.h>
 
+#include "data/sample_pictures.h"
 #include "game_harness.h"
 #include "kit/png_io.h"
 
@@ -14,23 +15,13 @@ std::string redToBlue(const std::string& code, const std::string& before = "") {
     return before + "@BG SF00,0\n@UPDATE 4\n@BG S00F," + code + "\n!V1=1\n:IDLE\n@VSYNC\n@GO IDLE\n";
 }
 
-kit::Image leftToRight(int w, int h) {
-    kit::Image image = kit::makeImage(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t v = uint8_t(x * 255 / (w - 1));
-            image.row(y)[x] = kit::bgra(v, v, v);
-        }
-    return image;
-}
-
 class TransitionRun : public ::testing::Test {
 protected:
     std::string build(const std::string& scenario) {
         harness::GameSources sources;   // 800 x 600
         sources.scripts["_start"] = scenario;
-        sources.pictures["RULE"] = leftToRight(800, 600);
-        sources.pictures["SMALL"] = leftToRight(100, 50);
+        sources.pictures["RULE"] = samples::leftToRight(800, 600);
+        sources.pictures["SMALL"] = samples::leftToRight(100, 50);
         std::string game = (dir.path / std::to_string(games++)).string();
         EXPECT_EQ(harness::buildGame(game, sources), "");
         return game;

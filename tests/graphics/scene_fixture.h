@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/archive_set.h"
+#include "data/sample_pictures.h"
 #include "engine/install_settings.h"
 #include "engine/engine_fixture.h"
 #include "graphics/frame_composition.h"
@@ -32,17 +33,6 @@ inline kit::Image target() {
     return image;
 }
 
-// A grey gradient from black at the left edge to white at the right.
-inline kit::Image leftToRight(int w, int h) {
-    kit::Image image = kit::makeImage(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t v = uint8_t(x * 255 / (w - 1));
-            image.row(y)[x] = kit::bgra(v, v, v);
-        }
-    return image;
-}
-
 constexpr uint32_t kBackground = kit::bgra(10, 20, 30);
 constexpr uint32_t kRed = kit::bgra(200, 0, 0), kGreen = kit::bgra(0, 200, 0), kBlue = kit::bgra(0, 0, 200);
 constexpr uint32_t kYellow = kit::bgra(250, 250, 0);
@@ -66,8 +56,8 @@ inline const std::string& gameDir() {
         add("SABC", solid(800, 600, kit::bgra(9, 9, 9)));   // a picture whose name reads as a colour
         add("TARGET", target());
         add("OBJ", solid(40, 40, kit::bgra(100, 0, 100)));
-        add("RULE", leftToRight(800, 600));        // transition masks: one of the screen's size, one smaller
-        add("SMALLRULE", leftToRight(200, 150));
+        add("RULE", samples::leftToRight(800, 600));        // transition masks: one of the screen's size, one smaller
+        add("SMALLRULE", samples::leftToRight(200, 150));
         for (int i = 0; i < 60; ++i) add("P" + std::to_string(i), solid(1, 1, kit::bgra(uint8_t(i), 50, 60)));
         for (int i = 0; i < 6; ++i) add("HUGE" + std::to_string(i), solid(1200, 1200, kit::bgra(1, 1, 1)));
         f->tool("pack pictures " + f->path("ob_gra.orb") + list + " > /dev/null");
