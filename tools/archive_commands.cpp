@@ -1,4 +1,5 @@
 // list, extract and picture: looking into archives the way the engine does.
+// Declared in tool_commands.h with the other subcommands.
 #include <cstdio>
 #include <string>
 #include <vector>

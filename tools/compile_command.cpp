@@ -1,4 +1,5 @@
 // compile: script sources (NAME.S, Shift-JIS or UTF-8) to compiled images (NAME.CMP).
+// Declared in tool_commands.h with the other subcommands.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // config: _CONFIG.ORB to its readable text form and back.
+// Declared in tool_commands.h with the other subcommands.
 #include <cstdio>
 
 #include "data/config_block.h"

@@ -1,4 +1,5 @@
 // orbe-tool: the authoring build step and the inspector.
+// The program entry: its subcommands are declared in tool_commands.h.
 #include <cstdio>
 #include <cstring>
 

@@ -1,4 +1,5 @@
 // pack: writes each archive kind of the engine from files.
+// Declared in tool_commands.h with the other subcommands.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,9 +7,9 @@
 
 #include "archive_tool_common.h"
 #include "data/archive_writer.h"
-#include "data/byte_order.h"
 #include "data/definition_text.h"
 #include "data/picture_codec.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 #include "kit/png_io.h"
 #include "kit/zip_archive.h"

@@ -1,6 +1,7 @@
 // save dump: a slot file or the system-data file in readable form, for authors
 // and for bug reports. Only what is set is printed: texts that are not empty,
 // variables that are not zero, marks as ranges.
+// Declared in tool_commands.h with the other subcommands.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,13 @@
 // orbe-tool wady: streamed music tracks from WAV recordings and back.
+// Declared in tool_commands.h with the other subcommands.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "data/wady_decoder.h"
 #include "data/wady_encoder.h"
-#include "kit/wav_io.h"
 #include "kit/files.h"
+#include "kit/wav_io.h"
 #include "tool_commands.h"
 
 namespace tool {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/byte_order.h"
 #include "data/picture_codec.h"
 #include "data/picture_format.h"
+#include "kit/byte_order.h"
 
 // Pictures bigger than this are legal but take seconds each under ASan; the
 // size checks in front of the allocation are the same for every size.
@@ -13,8 +13,8 @@ constexpr size_t kMaxFuzzPixels = 2048 * 2048;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kit::Image image;
-    size_t pixels = size >= data::kPictureHeaderSize ? size_t(data::readU16(data + data::kPictureWidthOffset)) *
-                                                           size_t(data::readU16(data + data::kPictureHeightOffset))
+    size_t pixels = size >= data::kPictureHeaderSize ? size_t(kit::readU16(data + data::kPictureWidthOffset)) *
+                                                           size_t(kit::readU16(data + data::kPictureHeightOffset))
                                                      : 0;
     if (pixels <= kMaxFuzzPixels && data::decodePicture(data, size, image)) {
         if (image.pixels.size() != size_t(image.width) * size_t(image.height)) __builtin_trap();

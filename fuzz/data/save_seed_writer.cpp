@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/byte_order.h"
 #include "data/save_slot_file.h"
 #include "data/system_data_file.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::vector<uint8_t> slotStart(const data::SlotHeader& header) {
 constexpr uint8_t kSealed = 1, kReplace = 2;
 std::vector<uint8_t> systemSeed(uint8_t mode, data::SystemDataField field, const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> seed = {mode, 0, 0};
-    data::writeU16(seed.data() + 1, uint16_t(data::systemDataField(field).offset / 2));
+    kit::writeU16(seed.data() + 1, uint16_t(data::systemDataField(field).offset / 2));
     seed.insert(seed.end(), bytes.begin(), bytes.end());
     return seed;
 }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/byte_order.h"
 #include "data/system_data_file.h"
+#include "kit/byte_order.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     if (size < 3) return 0;
     bool sealed = bytes[0] & 1;
-    size_t at = std::min(size_t(data::readU16(bytes + 1)) * 2, data::kSystemDataSize);
+    size_t at = std::min(size_t(kit::readU16(bytes + 1)) * 2, data::kSystemDataSize);
     static std::vector<uint8_t> image(data::kSystemDataSize);
     std::fill(image.begin(), image.end(), 0);
     std::memcpy(image.data() + at, bytes + 3, std::min(size - 3, image.size() - at));
     if (sealed)
-        data::writeU32(image.data() + data::kSystemDataChecksumOffset, data::systemDataChecksum(image.data()));
+        kit::writeU32(image.data() + data::kSystemDataChecksumOffset, data::systemDataChecksum(image.data()));
 
     data::SystemDataRead result = data::decodeSystemData(image.data(), image.size(), *d);
     check(result == (sealed || data::storedSystemDataChecksum(image.data()) == data::systemDataChecksum(image.data())
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     check(data::decodeSystemData(written.data(), written.size(), *back) == data::SystemDataRead::Read);
     check(back->G == d->G && back->E == d->E && back->readMarks == d->readMarks && back->sharedB == d->sharedB);
     bool kept = old.size() == data::kSystemDataSize;
-    check(back->reservedWord == (kept ? data::readU32(old.data()) : 0));
+    check(back->reservedWord == (kept ? kit::readU32(old.data()) : 0));
     const size_t flags = data::systemDataField(data::SystemDataField::ReservedFlags).offset;
     for (size_t i = 0; i < data::kReservedFlagBytes; ++i) {
         uint8_t before = kept ? old[flags + i] : 0;

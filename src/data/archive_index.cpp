@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/byte_order.h"
 #include "data/definition_text.h"
 #include "data/file_closer.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 
 namespace data {
+
+using kit::readI32;
+using kit::readU16;
 
 namespace {
 

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 
 namespace data {
+
+using kit::writeU16;
+using kit::writeU32;
 
 bool buildArchive(uint8_t kind, uint8_t marker, RecordLayout layout, const std::vector<ArchiveInput>& entries,
                   std::vector<uint8_t>& out) {

@@ -8,10 +8,15 @@
 #include <cstring>
 #include <sstream>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "kit/text_encoding.h"
 
 namespace data {
+
+using kit::readU16;
+using kit::readU32;
+using kit::writeU16;
+using kit::writeU32;
 
 namespace {
 

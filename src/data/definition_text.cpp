@@ -10,9 +10,6 @@ namespace {
 
 bool isSeparator(char c) { return c == ',' || c == ':'; }
 
-// Shift-JIS lead bytes: the byte after one of these is the second half of a character.
-bool isLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Finds field n; false when it does not exist.
 bool locateField(std::string_view line, int n, size_t& begin, size_t& end) {
     if (line.empty() || n < 0) return false;
@@ -45,11 +42,14 @@ constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 
 }  // namespace
 
-std::string field(std::string_view line, int n) {
+std::string_view fieldView(std::string_view line, int n, bool* fieldExists) {
     size_t begin = 0, end = 0;
-    if (!locateField(line, n, begin, end)) return std::string();
-    return std::string(line.substr(begin, end - begin));
+    bool found = locateField(line, n, begin, end);
+    if (fieldExists != nullptr) *fieldExists = found;
+    return found ? line.substr(begin, end - begin) : std::string_view();
 }
+
+std::string field(std::string_view line, int n) { return std::string(fieldView(line, n)); }
 
 std::string fieldOrEnd(std::string_view line, int n) {
     size_t begin = 0, end = 0;

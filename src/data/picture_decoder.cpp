@@ -1,12 +1,17 @@
+// The decoder of the engine's compressed pictures; declared in data/picture_codec.h
+// beside the encoder.
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "data/byte_order.h"
 #include "data/picture_codec.h"
 #include "data/picture_format.h"
+#include "kit/byte_order.h"
 
 namespace data {
+
+using kit::readI32;
+using kit::readU16;
 
 static_assert(std::endian::native == std::endian::little, "pixels are copied as little-endian BGRA words");
 

@@ -1,12 +1,17 @@
+// The encoder of the engine's compressed pictures; declared in data/picture_codec.h
+// beside the decoder.
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "data/byte_order.h"
 #include "data/picture_codec.h"
 #include "data/picture_format.h"
+#include "kit/byte_order.h"
 
 namespace data {
+
+using kit::writeU16;
+using kit::writeU32;
 
 namespace {
 

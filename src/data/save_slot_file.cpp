@@ -6,11 +6,16 @@
 #include <cstring>
 #include <memory>
 
-#include "data/byte_order.h"
 #include "data/file_closer.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 
 namespace data {
+
+using kit::readI32;
+using kit::readU16;
+using kit::writeU16;
+using kit::writeU32;
 
 std::string slotCaption(const SaveTime& t, const std::string& title) {
     char stamp[64];

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/byte_order.h"
 #include "data/definition_text.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 
 namespace data {
+
+using kit::readI32;
+using kit::readU32;
+using kit::writeU32;
 
 const char* systemDataReadText(SystemDataRead result) {
     switch (result) {

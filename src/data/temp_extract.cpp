@@ -54,7 +54,7 @@ bool isPlainFileName(std::string_view name) {
         uint8_t c = uint8_t(name[i]);
         if (c == '/' || c == '\\' || c == 0) return false;
         // The second byte of a Shift-JIS character may be 0x5C and is no separator.
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        if (isLeadByte(c)) {
             if (i + 1 < name.size() && name[i + 1] != 0 && name[i + 1] != '/') ++i;
         }
     }

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "kit/wav_io.h"
 
 namespace data {
+
+using kit::readI32;
+using kit::readU16;
+using kit::readU32;
+using kit::writeU16;
+using kit::writeU32;
 
 namespace {
 

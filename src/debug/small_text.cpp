@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/definition_text.h"
 #include "kit/text_encoding.h"
 #include "text/glyph_atlas.h"
 #include "text/parallel_work.h"
@@ -11,6 +12,8 @@
 namespace debug {
 
 namespace {
+
+using data::characterAt;
 
 constexpr int32_t kAtlasPoints = 12;         // the canvas font size of the fixed atlas: 16 pixels at 96 dpi
 constexpr int32_t kCodesPerChunk = 64;
@@ -56,18 +59,6 @@ void drawInk(const uint8_t* ink, int32_t width, int32_t height, int32_t x, int32
         for (int32_t col = left; col < right; ++col)
             if (src[col]) dst[col] = (src[col] * 0x01010101u) & colour;
     }
-}
-
-// The character at text[i] and its length; 0 when the text ends inside a two-byte character.
-int32_t characterAt(const std::string& text, size_t i, uint32_t& code) {
-    uint8_t b = static_cast<uint8_t>(text[i]);
-    if (!text::isLeadByte(b)) {
-        code = b;
-        return 1;
-    }
-    if (i + 1 >= text.size()) return 0;
-    code = uint32_t(b) << 8 | static_cast<uint8_t>(text[i + 1]);
-    return 2;
 }
 
 void renderCells(SmallTextAtlas& atlas);

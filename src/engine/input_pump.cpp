@@ -1,4 +1,5 @@
 // The input pump and the routers that hand each input to the screen that owns it.
+// Declared in engine/dispatcher.h with the rest of the dispatcher.
 #include <filesystem>
 
 #include "engine/dispatcher.h"

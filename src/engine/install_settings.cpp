@@ -19,7 +19,6 @@ using data::fieldValue;
 
 constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
 constexpr int32_t kDefaultAutoSpeed = 127;   // G69 when the byte is 0
-constexpr int32_t kDefaultTextSpeed = 100;   // G58 when the byte is 0
 constexpr int32_t kDefaultRubySize = 10;     // ruby glyph size and raise when the byte is 0
 constexpr int32_t kDefaultRubyRaise = 7;
 constexpr int32_t kDefaultSlotColumns = 2;
@@ -190,6 +189,36 @@ void readElements(const ConfigBlock& b, Id id, std::array<T, N>& out) {
     for (size_t i = 0; i < N; ++i) out[i] = static_cast<T>(fieldValue(b, id, int(i)));
 }
 
+// The 16-bit elements of a geometry field, in the order their struct names them.
+using WL = WindowLayout;
+constexpr int32_t WL::*kWindowLayoutFields[] = {
+    &WL::pitch, &WL::linePitch, &WL::perLine, &WL::lines, &WL::pictureWidth, &WL::pictureHeight,
+    &WL::windowX, &WL::windowY, &WL::textWidth, &WL::textHeight, &WL::textX, &WL::textY,
+};
+static_assert(std::size(kWindowLayoutFields) == fieldCount(Id::MessageWindowGeometry));
+static_assert(std::size(kWindowLayoutFields) == fieldCount(Id::NameFaceWindowGeometry));
+
+using NP = NamePlateLayout;
+constexpr int32_t NP::*kNamePlateFields[] = {
+    &NP::windowX, &NP::windowY, &NP::plateX, &NP::plateY, &NP::nameWidth, &NP::nameHeight, &NP::nameTextX, &NP::nameTextY,
+};
+static_assert(std::size(kNamePlateFields) == fieldCount(Id::WindowPositions));
+
+using BL = BacklogLayout;
+constexpr int32_t BL::*kBacklogFields[] = {
+    &BL::frameX, &BL::frameY, &BL::thumbTop, &BL::thumbTravel, &BL::thumbX, &BL::upButtonY, &BL::downButtonY,
+    &BL::buttonsX, &BL::textWidth, &BL::textHeight, &BL::textX, &BL::textY, &BL::lineHeight, &BL::voiceButtonX,
+};
+static_assert(std::size(kBacklogFields) == fieldCount(Id::BacklogGeometry));
+
+static_assert(std::tuple_size_v<decltype(InstallSettings::quickButtonPositions)> * 2 ==
+              fieldCount(Id::QuickButtonPositions));
+
+template <typename S, size_t Count>
+void readGeometry(const ConfigBlock& b, Id id, S& out, int32_t S::* const (&fields)[Count]) {
+    for (size_t i = 0; i < Count; ++i) out.*fields[i] = static_cast<int16_t>(fieldValue(b, id, int(i)));
+}
+
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -246,12 +275,15 @@ void applyConfigBlock(InstallSettings& s, const ConfigBlock& b) {
         s.*f.value = v != 0 ? v : f.whenZero;
     }
     for (const RectField& f : kRectFields) s.*f.rect = readRect(b, f.id);
-    readElements(b, Id::MessageWindowGeometry, s.messageWindowGeometry);
-    readElements(b, Id::NameFaceWindowGeometry, s.nameFaceWindowGeometry);
-    readElements(b, Id::WindowPositions, s.windowPositions);
+    readGeometry(b, Id::MessageWindowGeometry, s.normalWindow, kWindowLayoutFields);
+    readGeometry(b, Id::NameFaceWindowGeometry, s.fullScreenWindow, kWindowLayoutFields);
+    readGeometry(b, Id::WindowPositions, s.namePlate, kNamePlateFields);
     s.clickIconX = fieldValue(b, Id::ClickIconPosition, 0);
     s.clickIconY = fieldValue(b, Id::ClickIconPosition, 1);
-    readElements(b, Id::QuickButtonPositions, s.quickButtonPositions);
+    for (size_t i = 0; i < s.quickButtonPositions.size(); ++i) {
+        s.quickButtonPositions[i].x = static_cast<int16_t>(fieldValue(b, Id::QuickButtonPositions, int(2 * i)));
+        s.quickButtonPositions[i].y = static_cast<int16_t>(fieldValue(b, Id::QuickButtonPositions, int(2 * i + 1)));
+    }
     for (int i = 0; i < kStandardPositions; ++i) {
         int32_t v = fieldValue(b, Id::StandardPositions, i);
         s.standardPositions[i] = s.standardPositionsMode == 1 ? v * s.screenWidth / 100 : v;
@@ -259,7 +291,7 @@ void applyConfigBlock(InstallSettings& s, const ConfigBlock& b) {
     readLayoutTable(s, b);
     readElements(b, Id::ConfigDefaults1544, s.configDefaults1544);
     readElements(b, Id::ConfigScreenValues, s.configScreenValues);
-    readElements(b, Id::BacklogGeometry, s.backlogGeometry);
+    readGeometry(b, Id::BacklogGeometry, s.backlog, kBacklogFields);
     for (int i = 0; i < kColours; ++i)
         s.colours[i] = 0xFF000000u | (static_cast<uint32_t>(fieldValue(b, Id::Colours, i)) & 0xFFFFFFu);
     readElements(b, Id::KeyLocks, s.keyLocks);
@@ -385,7 +417,7 @@ void rederiveTextSpeed(Engine& engine) {
                 speed = sys.textSpeedLevels[level];
         }
     } else {
-        speed = G[script::kInstantText] != 0 ? text::kInstantTextSpeed : text::kDefaultTextSpeed;
+        speed = G[script::kInstantText] != 0 ? text::kInstantTextSpeed : text::kTextSpeedWithoutSlider;
     }
 }
 

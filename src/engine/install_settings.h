@@ -24,6 +24,8 @@ constexpr int kKeyLocks = data::configRow(ConfigFieldId::KeyLocks).count;   // 0
 constexpr int kStandardPositions = data::configRow(ConfigFieldId::StandardPositions).count;  // S70..S84
 constexpr int kColours = data::configRow(ConfigFieldId::Colours).count;
 constexpr int kPlayerNames = data::configRow(ConfigFieldId::DefaultName).repeat;   // NAME1..NAME4
+// The text speed setting (G58) a game starts with when its installation file gives 0.
+constexpr int32_t kDefaultTextSpeed = 100;
 
 // The width of an array field of _CONFIG.ORB, from its row of the table.
 constexpr size_t fieldCount(ConfigFieldId id) { return data::configRow(id).count; }
@@ -40,6 +42,38 @@ struct LayoutRect {
     std::string name;   // entries 32-47: a 4-character name, upper-cased
 };
 
+// A text layout of the message window: the normal window (byte 528) and the
+// full-screen text mode (byte 560) share this order.
+struct WindowLayout {
+    int32_t pitch = 0, linePitch = 0;               // pixels per full-width character, per line
+    int32_t perLine = 0, lines = 0;                 // full-width characters per line, lines per page
+    int32_t pictureWidth = 0, pictureHeight = 0;    // the window picture's size
+    int32_t windowX = 0, windowY = 0;
+    int32_t textWidth = 0, textHeight = 0, textX = 0, textY = 0;   // the text area inside the window
+};
+
+// The positions at byte 592: the window's, the name plate's inside the window,
+// the name picture's size and the name text's offset inside the plate.
+struct NamePlateLayout {
+    int32_t windowX = 0, windowY = 0;
+    int32_t plateX = 0, plateY = 0;
+    int32_t nameWidth = 0, nameHeight = 0;
+    int32_t nameTextX = 0, nameTextY = 0;
+};
+
+struct QuickButtonPosition {
+    int32_t x = 0, y = 0;
+};
+
+// The backlog screen at byte 1792. Thumb and button places are relative to the text frame.
+struct BacklogLayout {
+    int32_t frameX = 0, frameY = 0;
+    int32_t thumbTop = 0, thumbTravel = 0, thumbX = 0;
+    int32_t upButtonY = 0, downButtonY = 0, buttonsX = 0;
+    int32_t textWidth = 0, textHeight = 0, textX = 0, textY = 0;   // the text area on the screen
+    int32_t lineHeight = 0, voiceButtonX = 0;
+};
+
 struct InstallSettings {
     // Engine key.
     std::string gameSetDir;
@@ -54,19 +88,19 @@ struct InstallSettings {
     int32_t fontType = 0, preferMeiryo = 0, configFontSize = 0;
     int32_t indent = 0, derivedCounts = 0, textMode = 0, centredNames = 0, nameBracketMode = 0;
     int32_t windowSizeMode = 0;
-    std::array<int16_t, fieldCount(ConfigFieldId::MessageWindowGeometry)> messageWindowGeometry{};
+    WindowLayout normalWindow;
     int32_t spriteAnchorMode = 0, spriteAnchorPercent = 0, spriteAnchorOffset = 0;
     int32_t faceAnchorX = 0, faceAnchorY = 0, faceBaseX = 0, faceBaseY = 0, faceNarrowsText = 0;
-    std::array<int16_t, fieldCount(ConfigFieldId::NameFaceWindowGeometry)> nameFaceWindowGeometry{};
+    WindowLayout fullScreenWindow;
     int32_t rubySize = 10, rubyRaise = 7;
     int32_t clickIconPingPong = 0, clickIconFrames = 0, clickIconDelay = 0;
     int32_t nameInsideText = 0;
-    std::array<int16_t, fieldCount(ConfigFieldId::WindowPositions)> windowPositions{};
+    NamePlateLayout namePlate;
     int32_t rightClickSubMode = 0, configScreenOption = 0, heartBitmap = 0, volumeLayout = 0;
     int32_t replayQuickButtons = 0;
     int32_t clickIconX = 0, clickIconY = 0;
     int32_t quickButtonZoom = 0, quickButtonScreenRelative = 0;
-    std::array<int16_t, fieldCount(ConfigFieldId::QuickButtonPositions)> quickButtonPositions{};
+    std::array<QuickButtonPosition, fieldCount(ConfigFieldId::QuickButtonPositions) / 2> quickButtonPositions{};
     int32_t standardPositionsMode = 0;
     std::array<int32_t, kStandardPositions> standardPositions{};   // after the per-cent rule
     std::array<LayoutRect, kLayoutEntries> layout{};
@@ -90,7 +124,7 @@ struct InstallSettings {
     LayoutRect toSaveButtonRect, toLoadButtonRect;
     int32_t commentX = 0, commentY = 0, dateX = 0, dateY = 0, timeX = 0, timeY = 0;
     int32_t commentTextSize = 0, dateTextSize = 0, latestMarkX = 0, latestMarkY = 0;
-    std::array<int16_t, fieldCount(ConfigFieldId::BacklogGeometry)> backlogGeometry{};
+    BacklogLayout backlog;
     int32_t backlogOption = 0;
     std::array<uint32_t, kColours> colours{};   // 0xAARRGGBB with alpha FF
     std::array<uint8_t, kKeyLocks> keyLocks{};

@@ -1,4 +1,5 @@
 // orbe: plays the game in the current directory (or --game DIR).
+// The program entry: nothing calls into it, so it has no header.
 #include <cstdio>
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 // The background layer: plain pictures, solid colours, composites, and the
 // zoomable canvas with its pan and its history of base pictures.
+// Declared in graphics/layers.h with the other layers.
 #include <algorithm>
 
 #include "data/definition_text.h"

@@ -3,6 +3,7 @@
 // of movieDelay x 5 frames, playing, and a stop sequence that pauses, deletes
 // the movie and then its temporary file. Movie mode 1 hands it to the kit's
 // player, drawn over the whole window until it ends or is clicked.
+// Declared in graphics/movies.h with the other movie code.
 #include "data/temp_extract.h"
 #include "engine/engine.h"
 #include "graphics/movies.h"

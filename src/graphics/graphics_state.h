@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/save_format.h"
+#include "script/s_bank.h"
+
 namespace graphics {
 
 // The full-screen movie runs through these states, one step a frame, and back
@@ -28,7 +31,8 @@ constexpr int kPictureCacheSlots = 50;          // decoded pictures kept for reu
 constexpr int32_t kPictureBudgetKb = 40000;     // pixels held by the cache, in kilobytes
 constexpr int32_t kSmallPictureBudgetKb = 20000;   // the budget when the player asked for less memory
 constexpr int kBackgroundPartSlots = 10;        // parts of composite backgrounds
-constexpr int kSpriteBodySlots = 40;            // one per free-placement slot
+constexpr int kCharacterSlots = 40;             // free-placement slots
+constexpr int kSpriteBodySlots = kCharacterSlots;   // one per free-placement slot
 constexpr int kSpritePartSlots = 40;            // faces and other parts of the shown sprites
 constexpr int32_t kUsageLife = 10;              // look-ups a body or background part survives unseen
 constexpr int32_t kPartLife = 39;               // look-ups a sprite part survives unseen
@@ -70,8 +74,10 @@ constexpr int kBackgroundParts = 9;       // members 2 to 10 of a composite back
 constexpr int kZoomHistory = 4;           // base pictures kept while zoomed
 constexpr int kSpriteParts = 6;           // members 2 to 7 of a composite sprite
 constexpr int kSetPositions = 5;          // positions a numbered set can have
-constexpr int kCharacterSlots = 40;       // free-placement slots
-constexpr int kObjectSlots = 32;
+constexpr int kObjectSlots = script::kObjectCount;   // each has its S-bank fields
+// A save holds every sprite name and every object picture's name.
+static_assert(data::kSavedSprites == kCharacterSlots);
+static_assert(data::kSavedObjects == kObjectSlots);
 constexpr int kObjectFields = 8;          // S variables per object
 
 struct BackgroundPart {

@@ -19,6 +19,6 @@ void mangaClear(Engine& engine, int32_t index) {
     notBuilt(engine, "mangaClear");
 }
 
-bool mangaHoldsScript(Engine&) { return false; }
+bool mangaHoldsScript(const Engine&) { return false; }
 
 }  // namespace graphics

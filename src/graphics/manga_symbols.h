@@ -19,6 +19,6 @@ void mangaUpdate(Engine& engine);
 void mangaClear(Engine& engine, int32_t index);
 
 // True while a symbol animation holds the script.
-bool mangaHoldsScript(Engine& engine);
+bool mangaHoldsScript(const Engine& engine);
 
 }  // namespace graphics

@@ -1,5 +1,6 @@
 // The movie background of BG_ANIM: a movie drawn over the game screen in place
 // of the background picture (bgMode 4), started again at its end when it loops.
+// Declared in graphics/movies.h with the other movie code.
 #include "data/temp_extract.h"
 #include "engine/engine.h"
 #include "graphics/movies.h"

@@ -1,5 +1,6 @@
 // The movie opener shared by ANIM and BG_ANIM: a movie by name from the game
 // folder, the patches or the movie archive, with the volume of music.
+// Declared in graphics/movies.h with the other movie code.
 #include <string>
 
 #include "data/definition_text.h"

@@ -1,5 +1,6 @@
 // The scenario commands of the picture units: operands as the interpreter
 // decoded them, handed to the layer operations.
+// Declared in graphics/layers.h with the layer operations.
 #include <string>
 
 #include "engine/engine.h"

@@ -1,5 +1,6 @@
 // Sprites: the numbered set placed by the layout tables, free-placed
 // characters, and the blocking moves.
+// Declared in graphics/layers.h with the other layers.
 #include <algorithm>
 #include <cmath>
 

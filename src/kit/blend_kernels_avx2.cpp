@@ -1,6 +1,7 @@
 // AVX2 row kernels: eight pixels at a time, each channel widened to 16 bits.
 // Every function carries the avx2 target, so the rest of the build stays at
 // the baseline and this set is used only when the processor reports AVX2.
+// One of the kernel sets behind kit/blend_kernels.h.
 #include "kit/blend_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)

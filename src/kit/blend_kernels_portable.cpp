@@ -1,6 +1,7 @@
 // Portable row kernels: plain C++ for any processor. Two channels travel in
 // one 32-bit word (blue and red, green and alpha), 16 bits each, so every
 // product and sum of the rule fits without crossing into its neighbour.
+// One of the kernel sets behind kit/blend_kernels.h.
 #include <cstring>
 
 #include "kit/blend_kernels.h"

@@ -1,4 +1,5 @@
 // SSE2 row kernels: four pixels at a time, each channel widened to 16 bits.
+// One of the kernel sets behind kit/blend_kernels.h.
 #include "kit/blend_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,5 +1,6 @@
 // The backend without a window: frames stay in memory, input comes only from
 // the input script, message boxes go to standard error.
+// A kit::Backend (kit/kit.h) made by makeHeadlessBackend.
 #include <cmath>
 #include <cstdio>
 

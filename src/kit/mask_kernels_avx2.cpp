@@ -1,6 +1,7 @@
 // AVX2 mask and composite kernels: the SSE2 scheme with eight pixels a step.
 // Every function carries the avx2 target, so the rest of the build stays at
 // the baseline and this set is used only when the processor reports AVX2.
+// One of the kernel sets behind kit/mask_kernels.h.
 #include "kit/mask_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,4 +1,5 @@
 // Portable mask and composite kernels: plain C++ following mask_rule.h.
+// One of the kernel sets behind kit/mask_kernels.h.
 #include "kit/mask_kernels.h"
 
 namespace kit {

@@ -2,6 +2,7 @@
 // sixteen mask values at a time in 16-bit lanes; sixteen pixels that are all
 // shown wholly become a copy and sixteen that are all hidden are skipped, so
 // a rule transition pays the blend only along its soft edge.
+// One of the kernel sets behind kit/mask_kernels.h.
 #include "kit/mask_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,6 +1,7 @@
 // The backend with a real SDL2 window. The back buffer is uploaded to one
 // streaming texture that SDL scales to the window; the window menu is drawn
 // as a bar above the game area.
+// A kit::Backend (kit/kit.h) made by makeSdlBackend.
 #include <SDL.h>
 #include <SDL_opengl.h>
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/archive_set.h"
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "data/definition_text.h"
 #include "engine/engine.h"
 #include "graphics/manga_symbols.h"
@@ -146,7 +146,7 @@ struct Operands {
     }
     uint16_t word() {
         const uint8_t raw[2] = {byte(), byte()};
-        return data::readU16(raw);
+        return kit::readU16(raw);
     }
     std::string text() {
         bool ok = true;
@@ -503,7 +503,7 @@ void seekToLine(Engine& e, int32_t line) {
     ScriptSlot& slot = e.interp.slots[kScenarioSlot];
     size_t pos = 0;
     while (pos + 3 <= slot.code.size()) {
-        int32_t recordLine = data::readU16(slot.code.data() + pos);
+        int32_t recordLine = kit::readU16(slot.code.data() + pos);
         if (recordLine >= line) break;
         pos += 3 + slot.code[pos + 2];
     }
@@ -534,7 +534,7 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
         halt(e);
         return kStepEndFrame;
     }
-    slot.line = data::readU16(slot.code.data() + pos);
+    slot.line = kit::readU16(slot.code.data() + pos);
     uint8_t length = slot.code[pos + 2];
     st.readPosition = static_cast<int32_t>(pos + 3);
     st.jumped = false;

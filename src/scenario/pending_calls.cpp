@@ -1,3 +1,5 @@
+// The record of calls to handlers whose screens are not built yet
+// (declared in engine/engine.h beside the Engine value that keeps it).
 #include "engine/engine.h"
 
 #include <algorithm>

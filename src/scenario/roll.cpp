@@ -71,7 +71,7 @@ void rollFrame(Engine& e) {
     if (++r.endingCounter > kRollFadeOutFrames) finishRoll(e);
 }
 
-bool rollRunsWithScript(Engine& e) { return e.interp.roll.nextLineRequested; }
+bool rollRunsWithScript(const Engine& e) { return e.interp.roll.nextLineRequested; }
 
 void rollText(Engine& e, const std::string& line) {
     (void)line;

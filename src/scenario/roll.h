@@ -39,7 +39,7 @@ void rollClick(Engine& engine);
 // The roll's frame: its clock, the next-line request and the fade-out.
 void rollFrame(Engine& engine);
 // True when the roll asks the interpreter for its next record this frame.
-bool rollRunsWithScript(Engine& engine);
+bool rollRunsWithScript(const Engine& engine);
 // A text line (empty for a blank line) handed to the running roll.
 void rollText(Engine& engine, const std::string& line);
 // BG, GRA and BGKEEP while the roll runs: the next background.

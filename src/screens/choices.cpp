@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "data/definition_text.h"
 #include "data/picture_loader.h"
 #include "engine/dispatcher.h"
@@ -47,7 +47,6 @@ constexpr int32_t kSoundHover = 4;             // system sounds
 constexpr int32_t kSoundChoose = 3;
 constexpr int32_t kFallbackPlateWidth = 500;   // "sys_sel" missing: a plain plate of this size
 constexpr int32_t kFallbackPlateHeight = 40;
-constexpr int kWindowTopElement = 7;           // the message window's top in its geometry (offset 542)
 constexpr int kMapConditionBytes = 512;        // compiled "OBJ" condition
 
 enum class Form { Select, ClickMap, Switch, ComputedJump };
@@ -134,7 +133,7 @@ int32_t choiceColour(Engine& e, int index) {
 int32_t listCentreY(Engine& e) {
     const auto& s = e.settings;
     if (s.choiceCentreY != 0) return s.choiceCentreY;
-    if (e.banks.S[script::kWindowShown] != 0) return s.messageWindowGeometry[kWindowTopElement] / 2;
+    if (e.banks.S[script::kWindowShown] != 0) return s.normalWindow.windowY / 2;
     return s.screenHeight / 2;
 }
 
@@ -360,7 +359,7 @@ bool readOption(Engine& e, const script::ScriptSlot& slot, int32_t position, Opt
     out.body = int32_t(at + 3 + length);
     if (length < 3 || slot.code[at + 3] != script::kKindOption) return false;
     bool ok = true;
-    out.text = script::slotText(slot, data::readU16(&slot.code[at + 4]), ok);
+    out.text = script::slotText(slot, kit::readU16(&slot.code[at + 4]), ok);
     const uint8_t* condition = slot.code.data() + at + 6;
     size_t conditionSize = length - 3;
     if (conditionSize == 0 || condition[0] == script::kTokenEnd) {

@@ -16,6 +16,7 @@
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
 #include "graphics/transitions.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 #include "scenario/interpreter.h"
 #include "screens/choices.h"
@@ -372,11 +373,7 @@ void sampleInto(const kit::Image* source, int64_t stepX, int64_t stepY, int shif
             int64_t sx = (int64_t(x) * stepX) >> shift;
             if (sx < 0 || sy < 0 || sx >= source->width || sy >= source->height) continue;
             uint32_t p = source->pixels[size_t(sy) * source->width + size_t(sx)];
-            size_t at = (size_t(y) * w + x) * 4;
-            out[at] = uint8_t(p);
-            out[at + 1] = uint8_t(p >> 8);
-            out[at + 2] = uint8_t(p >> 16);
-            out[at + 3] = uint8_t(p >> 24);
+            kit::writeU32(out.data() + (size_t(y) * w + x) * 4, p);
         }
     }
 }
@@ -581,8 +578,7 @@ bool readSlotThumbnail(Engine& e, int32_t slot, int32_t image) {
     kit::Image* out = kit::imageAt(e.kit.images, image);
     if (!out || out->palette || out->pixels.size() * 4 != bytes) return true;
     for (size_t i = 0; i < out->pixels.size(); ++i)
-        out->pixels[i] = uint32_t(pixels[4 * i]) | uint32_t(pixels[4 * i + 1]) << 8 |
-                         uint32_t(pixels[4 * i + 2]) << 16 | uint32_t(pixels[4 * i + 3]) << 24;
+        out->pixels[i] = kit::readU32(&pixels[4 * i]);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // title-specific screens, the selection tree, player names and WEB. Screens
 // that are not built yet get the smallest real behaviour the command needs
 // (an empty screen that a right click closes) and keep recording themselves.
+// Declared in screens/gallery.h.
 #include "engine/engine.h"
 #include "engine/startup.h"
 #include "kit/desktop_open.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/save_format.h"
+
 namespace screens {
 
 constexpr int kConfigControls = 300;   // configuration-screen controls
@@ -66,7 +68,7 @@ struct ChoiceState {
 
 // ---- Saves
 
-constexpr int kSaveSlots = 200;       // slot files 1..200; nothing past 200 is ever looked at
+constexpr int kSaveSlots = data::kSlotCount;   // slot files 1..200; nothing past 200 is ever looked at
 constexpr int kRingSlots = 10;        // a quick-save or automatic-save page keeps ten saves
 constexpr int kReservedFlagBytes = 512;   // the system data's reserved flag area (4096 flags)
 

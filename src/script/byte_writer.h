@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "kit/byte_order.h"
+
 namespace script {
 
 struct ByteWriter {
@@ -20,13 +22,18 @@ inline void putByte(ByteWriter& out, int value) {
     }
     out.data[out.length++] = uint8_t(value);
 }
-inline void putWord(ByteWriter& out, int value) {  // little-endian
-    putByte(out, value & 0xFF);
-    putByte(out, (value >> 8) & 0xFF);
+inline void putBytes(ByteWriter& out, const uint8_t* bytes, int count) {
+    for (int i = 0; i < count; ++i) putByte(out, bytes[i]);
+}
+inline void putWord(ByteWriter& out, int value) {
+    uint8_t raw[2];
+    kit::writeU16(raw, uint16_t(value));
+    putBytes(out, raw, 2);
 }
 inline void putDword(ByteWriter& out, int32_t value) {
-    uint32_t v = uint32_t(value);
-    for (int i = 0; i < 4; ++i) putByte(out, int((v >> (8 * i)) & 0xFF));
+    uint8_t raw[4];
+    kit::writeU32(raw, uint32_t(value));
+    putBytes(out, raw, 4);
 }
 
 }  // namespace script

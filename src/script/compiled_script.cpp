@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 
 namespace script {
 namespace {
 
-using data::readU16;
-using data::readU32;
+using kit::readU16;
+using kit::readU32;
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
     size_t at = out.size();
     out.resize(at + 4);
-    data::writeU32(out.data() + at, v);
+    kit::writeU32(out.data() + at, v);
 }
 void putU16(std::vector<uint8_t>& out, uint16_t v) {
     size_t at = out.size();
     out.resize(at + 2);
-    data::writeU16(out.data() + at, v);
+    kit::writeU16(out.data() + at, v);
 }
 
 // Reads count NUL-terminated strings starting at pos; false when one runs past end.

@@ -1,5 +1,6 @@
 #include "script/compiler.h"
 
+#include "kit/byte_order.h"
 #include "script/compiler_state.h"
 #include "script/cp932_text.h"
 #include "script/script_messages.h"
@@ -102,8 +103,7 @@ void reportCompileError(CompilerState& state, const std::string& text) {
 
 void writeCodeWord(CompilerState& state, int position, int value) {
     if (position < 0 || position + 1 >= state.position) return;  // only inside records already written
-    state.code[position] = uint8_t(value & 0xFF);
-    state.code[position + 1] = uint8_t((value >> 8) & 0xFF);
+    kit::writeU16(state.code.data() + position, uint16_t(value));
 }
 
 bool commitRecord(CompilerState& state, RecordBody& body) {
@@ -123,8 +123,7 @@ bool commitRecord(CompilerState& state, RecordBody& body) {
         return false;
     }
     uint8_t* out = state.code.data() + state.position;
-    out[0] = uint8_t(state.line & 0xFF);
-    out[1] = uint8_t((state.line >> 8) & 0xFF);
+    kit::writeU16(out, uint16_t(state.line));
     out[2] = uint8_t(length);
     std::copy(body.bytes.begin(), body.bytes.begin() + length, out + kRecordHeaderSize);
     state.position += kRecordHeaderSize + length;

@@ -1,4 +1,5 @@
 // Braces, the pending list and the block forms SELECT, CLICKMAP, SWITCH, CJMP.
+// Declared in script/compiler_state.h, shared by the compiler's passes.
 #include <cstring>
 
 #include "script/compiler_state.h"

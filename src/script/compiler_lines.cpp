@@ -1,4 +1,5 @@
 // One script line: macros, automatic waits, line kinds, commands and IF forms.
+// Declared in script/compiler_state.h, shared by the compiler's passes.
 #include <cstring>
 
 #include "script/command_table.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "script/compiled_script.h"
 #include "script/script_messages.h"
 
@@ -119,7 +119,7 @@ EvaluationResult evaluateExpression(const uint8_t* code, size_t size, Evaluation
             size_t width = token == kTokenNumber8 ? 1 : token == kTokenNumber16 ? 2 : 4;
             if (pos + 1 + width > size) break;
             const uint8_t* p = code + pos + 1;
-            int32_t value = width == 1 ? p[0] : width == 2 ? int16_t(data::readU16(p)) : data::readI32(p);
+            int32_t value = width == 1 ? p[0] : width == 2 ? int16_t(kit::readU16(p)) : kit::readI32(p);
             pos += 1 + width;
             combine(s, value);
             continue;

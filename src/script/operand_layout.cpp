@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
 
@@ -62,7 +62,7 @@ struct Reader {
     uint8_t byte() { return position < end ? slot.code[position++] : 0; }
     uint16_t word() {
         const uint8_t raw[2] = {byte(), byte()};
-        return data::readU16(raw);
+        return kit::readU16(raw);
     }
     void push(int32_t value, std::string text = std::string()) {
         command.values.push_back(value);
@@ -77,7 +77,7 @@ struct Reader {
         case 'p': push(word()); break;
         case 'd': {
             const uint8_t raw[4] = {byte(), byte(), byte(), byte()};
-            push(data::readI32(raw));
+            push(kit::readI32(raw));
             break;
         }
         case 's': {

@@ -1,4 +1,5 @@
 // The scenario's sound commands, handed over by the interpreter.
+// Declared in sound/sound_channels.h with the channels they drive.
 #include "engine/engine.h"
 #include "script/compiled_script.h"
 #include "sound/sound_channels.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/definition_text.h"
 #include "kit/font_face.h"
 #include "kit/image.h"
 #include "kit/large_buffer.h"
@@ -69,8 +70,7 @@ struct GlyphAtlas {
 
 // The atlas slot of a character code (one byte below 0x100, else lead x 256 + trail); -1 when it has none.
 int32_t glyphSlot(uint32_t code);
-// True for the Shift-JIS bytes that begin a two-byte character.
-constexpr bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+using data::isLeadByte;
 // The em height in pixels of a canvas font set to a size of m pixels: the canvas
 // takes points (m x 96 / 96 dpi) and draws them at 96 dpi.
 int32_t canvasEmPixels(int32_t size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/definition_text.h"
 #include "engine/engine.h"
 #include "script/s_bank.h"
 
@@ -9,20 +10,10 @@ namespace text {
 
 namespace {
 
+using data::characterAt;
+
 constexpr uint32_t kFullWidthSpace = 0x8140;   // "　"
 constexpr uint32_t kDigitUnknown = 255;        // a tag digit that is not 0-9 or A-F
-
-// The character at text[i]: its code and length in bytes; 0 when the text ends inside it.
-int32_t characterAt(const std::string& text, size_t i, uint32_t& code) {
-    uint8_t b = static_cast<uint8_t>(text[i]);
-    if (!isLeadByte(b)) {
-        code = b;
-        return 1;
-    }
-    if (i + 1 >= text.size()) return 0;
-    code = uint32_t(b) << 8 | static_cast<uint8_t>(text[i + 1]);
-    return 2;
-}
 
 // The end of the tag that starts at text[i] ("[" ... "]"): the index after "]", or the text's end.
 size_t tagEnd(const std::string& text, size_t i) {

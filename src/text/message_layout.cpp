@@ -1,5 +1,6 @@
 // The page: text lines laid out character by character, the bracketed tags,
 // new pages and the page record handed to the backlog.
+// Declared in text/message_window.h, the one header of the message window.
 #include <algorithm>
 #include <climits>
 #include <cstring>

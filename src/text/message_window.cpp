@@ -17,14 +17,6 @@ namespace text {
 
 namespace {
 
-// The layout values of _CONFIG.ORB in their order (normal and full-screen-text layouts alike).
-enum Geometry {
-    kPitch, kLinePitch, kPerLine, kLines, kPictureWidth, kPictureHeight,
-    kWindowX, kWindowY, kTextWidth, kTextHeight, kTextX, kTextY,
-};
-// The message-window, name-plate and name-text positions at byte 592.
-enum Positions { kPlateX = 2, kPlateY = 3, kNameWidth = 4, kNameHeight = 5, kNameTextX = 6, kNameTextY = 7 };
-
 constexpr int32_t kDerivedLineMargin = 10;   // text height lost to the margins when lines are derived
 
 int32_t perLineFor(int64_t width, int64_t pitch) {
@@ -32,27 +24,26 @@ int32_t perLineFor(int64_t width, int64_t pitch) {
 }
 
 // Characters per line and lines derived from the text area, as the derived-counts switch asks.
-template <typename G>
-void deriveCounts(G& g) {
-    g[kPerLine] = int16_t(perLineFor(g[kTextWidth], g[kPitch]));
-    g[kLines] = int16_t(g[kLinePitch] > 0 ? (g[kTextHeight] - kDerivedLineMargin) / g[kLinePitch] : 0);
+// The counts are kept in the 16 bits the installation file stores them in.
+void deriveCounts(engine::WindowLayout& g) {
+    g.perLine = int16_t(perLineFor(g.textWidth, g.pitch));
+    g.lines = int16_t(g.linePitch > 0 ? (g.textHeight - kDerivedLineMargin) / g.linePitch : 0);
 }
 
-template <typename G>
-void applyLayout(Engine& e, const G& g, bool atOrigin) {
+void applyLayout(Engine& e, const engine::WindowLayout& g, bool atOrigin) {
     auto& S = e.banks.S;
-    S[script::kCharacterPitch] = g[kPitch];
-    S[script::kLinePitch] = g[kLinePitch];
-    S[script::kCharactersPerLine] = g[kPerLine];
-    S[script::kLinesPerPage] = g[kLines];
-    S[script::kWindowX] = atOrigin ? 0 : g[kWindowX];
-    S[script::kWindowY] = atOrigin ? 0 : g[kWindowY];
-    S[script::kTextAreaWidth] = g[kTextWidth];
-    S[script::kTextAreaHeight] = g[kTextHeight];
-    S[script::kTextAreaX] = g[kTextX];
-    S[script::kTextAreaY] = g[kTextY];
-    e.messageWindow.windowWidth = g[kPictureWidth];
-    e.messageWindow.windowHeight = g[kPictureHeight];
+    S[script::kCharacterPitch] = g.pitch;
+    S[script::kLinePitch] = g.linePitch;
+    S[script::kCharactersPerLine] = g.perLine;
+    S[script::kLinesPerPage] = g.lines;
+    S[script::kWindowX] = atOrigin ? 0 : g.windowX;
+    S[script::kWindowY] = atOrigin ? 0 : g.windowY;
+    S[script::kTextAreaWidth] = g.textWidth;
+    S[script::kTextAreaHeight] = g.textHeight;
+    S[script::kTextAreaX] = g.textX;
+    S[script::kTextAreaY] = g.textY;
+    e.messageWindow.windowWidth = g.pictureWidth;
+    e.messageWindow.windowHeight = g.pictureHeight;
 }
 
 // S190 as the face leaves it: the text area minus the face's width.
@@ -128,7 +119,7 @@ bool placePlainFace(Engine& e, const std::string& name) {
 
 }  // namespace
 
-bool windowFading(Engine& e) { return e.messageWindow.fadeFrames > 0; }
+bool windowFading(const Engine& e) { return e.messageWindow.fadeFrames > 0; }
 
 void windowOpen(Engine& e, int32_t value) {
     MessageWindowState& w = e.messageWindow;
@@ -171,8 +162,8 @@ void setWindowMode(Engine& e, int32_t mode) {
     MessageWindowState& w = e.messageWindow;
     if (mode == S[script::kWindowMode]) return;
     S[script::kWindowMode] = mode;
-    auto normal = e.settings.messageWindowGeometry;
-    auto full = e.settings.nameFaceWindowGeometry;
+    engine::WindowLayout normal = e.settings.normalWindow;
+    engine::WindowLayout full = e.settings.fullScreenWindow;
     if (e.settings.derivedCounts) {
         deriveCounts(normal);
         deriveCounts(full);
@@ -180,16 +171,16 @@ void setWindowMode(Engine& e, int32_t mode) {
     switch (mode) {
     case kWindowNormal:
         applyLayout(e, normal, false);
-        S[script::kNamePlateX] = e.settings.windowPositions[kPlateX];
-        S[script::kNamePlateY] = e.settings.windowPositions[kPlateY];
+        S[script::kNamePlateX] = e.settings.namePlate.plateX;
+        S[script::kNamePlateY] = e.settings.namePlate.plateY;
         loadWindowPicture(e, true);
         loadWindowPart(e, "sys_tw2", w.overlay);
         loadWindowPart(e, "sys_tw_face", w.faceOverlay);
         break;
     case kWindowFullScreenText: applyLayout(e, full, true); break;
     case kWindowCustom:
-        S[script::kCharacterPitch] = normal[kPitch];
-        S[script::kLinePitch] = normal[kLinePitch];
+        S[script::kCharacterPitch] = normal.pitch;
+        S[script::kLinePitch] = normal.linePitch;
         loadWindowPicture(e, true);
         break;
     default: break;
@@ -212,14 +203,14 @@ void showNamePlate(Engine& e, const std::string& name, uint32_t colour) {
         w.namePlate = kNamePlateNone;
         return;
     }
-    const auto& p = e.settings.windowPositions;
+    const engine::NamePlateLayout& p = e.settings.namePlate;
     kit::ImageTable& images = e.kit.images;
     WindowPicture& plate = w.nameImage;
-    if (plate.image < 0 || plate.width != p[kNameWidth] || plate.height != p[kNameHeight]) {
+    if (plate.image < 0 || plate.width != p.nameWidth || plate.height != p.nameHeight) {
         releaseWindowPart(e, plate);
-        plate.image = kit::createImage(images, p[kNameWidth], p[kNameHeight], true);
-        plate.width = p[kNameWidth];
-        plate.height = p[kNameHeight];
+        plate.image = kit::createImage(images, p.nameWidth, p.nameHeight, true);
+        plate.width = p.nameWidth;
+        plate.height = p.nameHeight;
     }
     kit::fillImage(images, plate.image, 0);
     int32_t pitch = e.banks.S[script::kCharacterPitch];

@@ -35,7 +35,7 @@ void finishTextEffects(Engine& engine);
 void windowOpen(Engine& engine, int32_t value);
 void windowClose(Engine& engine, int32_t value);
 // True while the message window fades in or out.
-bool windowFading(Engine& engine);
+bool windowFading(const Engine& engine);
 // Selects window mode 0, 1 or 2 (nothing when it is the current one).
 void setWindowMode(Engine& engine, int32_t mode);
 // Window mode 0 from scratch, after the S bank was cleared.

@@ -63,8 +63,8 @@ void buttonBase(const Engine& e, int64_t& x, int64_t& y) {
     y = e.banks.S[script::kWindowY];
 }
 
-int32_t buttonX(const Engine& e, int32_t i) { return e.settings.quickButtonPositions[2 * i]; }
-int32_t buttonY(const Engine& e, int32_t i) { return e.settings.quickButtonPositions[2 * i + 1]; }
+int32_t buttonX(const Engine& e, int32_t i) { return e.settings.quickButtonPositions[i].x; }
+int32_t buttonY(const Engine& e, int32_t i) { return e.settings.quickButtonPositions[i].y; }
 
 void setAutomaticStates(Engine& e) {
     QuickButtonState& q = e.quickButtons;

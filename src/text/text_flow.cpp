@@ -30,7 +30,7 @@ void changeWindow(Engine& e, const script::Command& c) {
 
 }  // namespace
 
-std::string expandNamePlaceholders(Engine& e, const std::string& text) {
+std::string expandNamePlaceholders(const Engine& e, const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -11,7 +11,7 @@ struct Engine;
 namespace text {
 
 // Replaces the player-name placeholders of a text.
-std::string expandNamePlaceholders(Engine& engine, const std::string& text);
+std::string expandNamePlaceholders(const Engine& engine, const std::string& text);
 // A message line in the colour the read marks chose.
 void showMessageLine(Engine& engine, const std::string& line, int32_t colour);
 // A speaker name in the colour the read marks chose.

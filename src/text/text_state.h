@@ -8,7 +8,7 @@
 
 namespace text {
 
-constexpr int32_t kDefaultTextSpeed = 180;   // without a speed slider
+constexpr int32_t kTextSpeedWithoutSlider = 180;   // a game whose configuration screen has no speed slider
 constexpr int32_t kInstantTextSpeed = 255;
 
 // A page holds at most this many glyphs, ruby included; characters past it are not laid out.
@@ -55,7 +55,7 @@ struct PageRecord {
 struct MessageWindowState {
     int32_t textTyping = 0;      // 1 while glyphs are revealed, 2 after auto mode was turned off while typing
     int32_t autoCountdown = 0;   // frames left before auto mode advances
-    int32_t textSpeed = kDefaultTextSpeed;
+    int32_t textSpeed = kTextSpeedWithoutSlider;
     std::array<uint32_t, 8> colours{};   // working copies of the text colours
 
     // The page.

@@ -1,6 +1,7 @@
 // The message window block of every frame: the fade, the window picture, the
 // reveal of the glyphs with their effects, the face, the name plate, the
 // buttons and the click-wait icon.
+// Declared in text/message_window.h, the one header of the message window.
 #include <algorithm>
 #include <climits>
 
@@ -103,9 +104,8 @@ void drawAt(Engine& e, const WindowPicture& p, int64_t x, int64_t y) {
 void drawNamePlate(Engine& e, int64_t wx, int64_t wy, const Opacities& o) {
     MessageWindowState& w = e.messageWindow;
     const auto& S = e.banks.S;
-    const auto& p = e.settings.windowPositions;
     if (w.namePlate == kNamePlateNone) return;
-    int64_t tx = p[6], ty = p[7];   // the name text's offset inside the plate
+    int64_t tx = e.settings.namePlate.nameTextX, ty = e.settings.namePlate.nameTextY;
     if (!e.settings.nameInsideText) {
         int64_t px = wx + S[script::kNamePlateX], py = wy + S[script::kNamePlateY];
         opacity(e, std::clamp(e.banks.G[script::kWindowOpacity], 0, 255));
@@ -158,7 +158,7 @@ void composeWindowIntoImage(Engine& e, int32_t out) {
     kit::ImageTable& images = e.kit.images;
     if (S[script::kWindowShown] != 1) return;
     const int64_t wx = S[script::kWindowX], wy = S[script::kWindowY];
-    const auto& p = e.settings.windowPositions;
+    const engine::NamePlateLayout& p = e.settings.namePlate;
     if (S[script::kWindowMode] != kWindowFullScreenText)
         graphics::alphaComposite(images, out, fit(wx), fit(wy), w.window.image);
     if (w.namePlate != kNamePlateNone) {
@@ -168,7 +168,7 @@ void composeWindowIntoImage(Engine& e, int32_t out) {
             py += S[script::kNamePlateY];
             graphics::alphaComposite(images, out, fit(px), fit(py), w.namePlateFrame.image);
         }
-        graphics::alphaComposite(images, out, fit(px + p[6]), fit(py + p[7]), w.nameImage.image);
+        graphics::alphaComposite(images, out, fit(px + p.nameTextX), fit(py + p.nameTextY), w.nameImage.image);
     }
     if (w.faceShown)
         for (int32_t i = 0; i < kFacePictures; ++i)

@@ -57,7 +57,7 @@ TEST(ArchiveIndex, RefusesDamagedTables) {
     Bytes good = archive(data::kKindPictures, data::RecordLayout::Plain, {input("A", {1}), input("B", {2})});
     auto withU16 = [&](size_t at, uint16_t v) {
         Bytes b = good;
-        data::writeU16(b.data() + at, v);
+        kit::writeU16(b.data() + at, v);
         return b;
     };
     Bytes cut = good;
@@ -83,8 +83,8 @@ TEST(ArchiveIndex, RefusesDamagedTables) {
     }
     // A record size too small for the patch fields is refused for patches only.
     Bytes tight = archive(data::kKindPatch, data::RecordLayout::Plain, {input("A", {1})});
-    data::writeU16(tight.data() + data::kArchiveRecordSizeOffset, 13);
-    data::writeU16(tight.data() + data::kArchiveRecordCountOffset, 1);
+    kit::writeU16(tight.data() + data::kArchiveRecordSizeOffset, 13);
+    kit::writeU16(tight.data() + data::kArchiveRecordCountOffset, 1);
     std::vector<data::ArchiveEntry> index;
     EXPECT_FALSE(data::parseArchiveIndex(tight.data(), tight.size(), data::kKindPatch, data::RecordLayout::Patch, index));
     EXPECT_TRUE(data::parseArchiveIndex(tight.data(), tight.size(), data::kKindPatch, data::RecordLayout::Plain, index));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/byte_order.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 #include "kit/png_io.h"
 
@@ -46,9 +46,9 @@ struct GameFolder {
     // source lines) and the given body.
     static std::vector<uint8_t> compiledScript(uint16_t sourceLines, const std::vector<uint8_t>& body) {
         std::vector<uint8_t> bytes(16 + body.size(), 0);
-        data::writeU32(bytes.data(), uint32_t(body.size()));
-        data::writeU32(bytes.data() + 4, uint32_t(body.size()));
-        data::writeU16(bytes.data() + 12, sourceLines);
+        kit::writeU32(bytes.data(), uint32_t(body.size()));
+        kit::writeU32(bytes.data() + 4, uint32_t(body.size()));
+        kit::writeU16(bytes.data() + 12, sourceLines);
         std::copy(body.begin(), body.end(), bytes.begin() + 16);
         return bytes;
     }

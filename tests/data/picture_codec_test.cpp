@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "data/byte_order.h"
 #include "data/picture_codec.h"
 #include "data/picture_format.h"
+#include "kit/byte_order.h"
 #include "sample_pictures.h"
 
 namespace {
@@ -20,10 +20,10 @@ Bytes entry(uint8_t flags, int width, int height, const Bytes& stream, uint32_t 
     Bytes out(data::kPictureHeaderSize + stream.size(), 0);
     out[data::kPictureFlagsOffset] = flags;
     out[data::kPictureBytesPerPixelOffset] = uint8_t(depth);
-    data::writeU32(out.data() + data::kPictureDataLengthOffset, uint32_t(stream.size()));
-    data::writeU32(out.data() + data::kPictureLzLengthOffset, lzLength);
-    data::writeU16(out.data() + data::kPictureWidthOffset, uint16_t(width));
-    data::writeU16(out.data() + data::kPictureHeightOffset, uint16_t(height));
+    kit::writeU32(out.data() + data::kPictureDataLengthOffset, uint32_t(stream.size()));
+    kit::writeU32(out.data() + data::kPictureLzLengthOffset, lzLength);
+    kit::writeU16(out.data() + data::kPictureWidthOffset, uint16_t(width));
+    kit::writeU16(out.data() + data::kPictureHeightOffset, uint16_t(height));
     std::copy(stream.begin(), stream.end(), out.begin() + data::kPictureHeaderSize);
     return out;
 }
@@ -108,7 +108,7 @@ TEST(PictureDecoder, RefusesMalformedEntries) {
     Bytes dataCut = entry(0, 2, 1, literals);
     dataCut.pop_back();   // header promises one byte more than there is
     Bytes negativeLength = entry(0, 2, 1, literals);
-    data::writeU32(negativeLength.data() + data::kPictureDataLengthOffset, 0x80000000u);
+    kit::writeU32(negativeLength.data() + data::kPictureDataLengthOffset, 0x80000000u);
     const BadCase cases[] = {
         {"empty", {}},
         {"short header", shortHeader},
@@ -148,7 +148,7 @@ TEST(PictureDecoder, EveryTruncationOfARealEntryFails) {
         kit::Image image;
         EXPECT_FALSE(data::decodePicture(shorter.data(), shorter.size(), image)) << cut;
         // and with the header agreeing with the shorter data
-        data::writeU32(shorter.data() + data::kPictureDataLengthOffset, uint32_t(cut - data::kPictureHeaderSize));
+        kit::writeU32(shorter.data() + data::kPictureDataLengthOffset, uint32_t(cut - data::kPictureHeaderSize));
         EXPECT_FALSE(data::decodePicture(shorter.data(), shorter.size(), image)) << cut;
     }
 }

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "data/byte_order.h"
 #include "data/wady_decoder.h"
 #include "data/wady_encoder.h"
-#include "kit/wav_io.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
+#include "kit/wav_io.h"
 #include "test_support.h"
 
 namespace {
@@ -114,8 +114,8 @@ TEST(WadyDecoder, HeaderChecksRefuseBadTracks) {
     };
     for (const Case& c : cases) {
         Bytes bad = good;
-        if (c.width == 2) data::writeU16(bad.data() + c.offset, uint16_t(c.value));
-        else data::writeU32(bad.data() + c.offset, c.value);
+        if (c.width == 2) kit::writeU16(bad.data() + c.offset, uint16_t(c.value));
+        else kit::writeU32(bad.data() + c.offset, c.value);
         EXPECT_EQ(data::readWadyHeader(bad.data(), bad.size(), bad.size(), h), c.expected) << c.what;
     }
     EXPECT_EQ(data::readWadyHeader(good.data(), 47, 47, h), data::WadyHeaderError::TooShort);
@@ -252,7 +252,7 @@ TEST(WavFile, ReadsTheCommonFormatsAndRefusesBrokenFiles) {
     EXPECT_EQ(back.samples.size(), 4u);
     // 8-bit samples are centred on 128.
     Bytes eight = kit::wavHeader(8000, 1, 2);
-    data::writeU16(eight.data() + 34, 8);
+    kit::writeU16(eight.data() + 34, 8);
     eight.push_back(128);
     eight.push_back(255);
     ASSERT_TRUE(kit::readWav(eight.data(), eight.size(), back, error)) << error;
@@ -260,9 +260,9 @@ TEST(WavFile, ReadsTheCommonFormatsAndRefusesBrokenFiles) {
     Bytes noRiff = wav;
     noRiff[0] = 'X';
     Bytes adpcm = wav;
-    data::writeU16(adpcm.data() + 20, 2);
+    kit::writeU16(adpcm.data() + 20, 2);
     Bytes noChannels = wav;
-    data::writeU16(noChannels.data() + 22, 0);
+    kit::writeU16(noChannels.data() + 22, 0);
     for (const Bytes* bad : {&noRiff, &adpcm, &noChannels})
         EXPECT_FALSE(kit::readWav(bad->data(), bad->size(), back, error));
     EXPECT_FALSE(kit::readWav(wav.data(), 30, back, error));

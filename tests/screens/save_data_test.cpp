@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "data/archive_set.h"
-#include "data/byte_order.h"
 #include "data/save_slot_file.h"
 #include "data/system_data_file.h"
 #include "engine/engine_fixture.h"
 #include "game_harness.h"
 #include "graphics/layers.h"
+#include "kit/byte_order.h"
 #include "kit/files.h"
 #include "kit/settings_store.h"
 #include "scenario/interpreter.h"
@@ -62,7 +62,7 @@ protected:
         en.settings.thumbHeight = kThumbH;
         en.settings.registryKey = "Test";
         en.settings.registrySection = "Game";
-        en.settings.messageWindowGeometry[3] = 3;   // lines a page
+        en.settings.normalWindow.lines = 3;   // lines a page
         ASSERT_TRUE(scenario::loadScript(en, "_start", script::kScenarioSlot));
     }
     std::vector<uint8_t> slotBytes(int slot) {
@@ -99,17 +99,17 @@ TEST_F(SaveTest, SlotFileHoldsEveryBlockAtItsOffset) {
     EXPECT_EQ(screens::slotPath(e(), 201), "");
     std::vector<uint8_t> f = slotBytes(123);
     ASSERT_EQ(f.size(), P + 100018);
-    EXPECT_EQ(data::readU16(&f[0]), 0);   // no backlog
+    EXPECT_EQ(kit::readU16(&f[0]), 0);   // no backlog
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[2])), "2024/05/01 09:05:07\n");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[2 + 21])), "_START");
-    EXPECT_EQ(int16_t(data::readU16(&f[32768 + P + 3 * 2])), 1234);
+    EXPECT_EQ(int16_t(kit::readU16(&f[32768 + P + 3 * 2])), 1234);
     EXPECT_EQ(f[52768 + P + 5], 7);
     EXPECT_EQ(f[82768 + P + 1], 1 << 1);                             // F9: bit 1 of byte 1
-    EXPECT_EQ(int32_t(data::readU32(&f[84018 + P + 8])), -5);
-    EXPECT_EQ(int32_t(data::readU32(&f[88018 + P + 4])), 9);
-    EXPECT_EQ(int16_t(data::readU16(&f[92018 + P + 999 * 2])), -2);
-    EXPECT_EQ(int32_t(data::readU32(&f[92018 + P + 2000 + 4])), 1);  // S1 in the L block's copy
-    EXPECT_EQ(int32_t(data::readU32(&f[96018 + P + 500 * 4])), 77);
+    EXPECT_EQ(int32_t(kit::readU32(&f[84018 + P + 8])), -5);
+    EXPECT_EQ(int32_t(kit::readU32(&f[88018 + P + 4])), 9);
+    EXPECT_EQ(int16_t(kit::readU16(&f[92018 + P + 999 * 2])), -2);
+    EXPECT_EQ(int32_t(kit::readU32(&f[92018 + P + 2000 + 4])), 1);  // S1 in the L block's copy
+    EXPECT_EQ(int32_t(kit::readU32(&f[96018 + P + 500 * 4])), 77);
     EXPECT_TRUE(e().saves.slotExists[122]);
     EXPECT_EQ(e().saves.latestSave, 123);
     EXPECT_EQ(kit::settingsReadInt(e().kit.settings, "Software\\Test\\Game", "LATEST_SAVE", 0), 123);
@@ -300,7 +300,7 @@ TEST_F(SaveTest, DamagedSlotFilesAreRefusedWithTheGameRunning) {
     ASSERT_TRUE(screens::saveGame(e(), 5));
     const std::vector<uint8_t> good = slotBytes(5);
     auto setS = [](std::vector<uint8_t> f, int index, int32_t value) {
-        data::writeU32(&f[96018 + P + size_t(index) * 4], uint32_t(value));
+        kit::writeU32(&f[96018 + P + size_t(index) * 4], uint32_t(value));
         return f;
     };
     auto withScript = [&](const std::string& name) {
@@ -314,7 +314,7 @@ TEST_F(SaveTest, DamagedSlotFilesAreRefusedWithTheGameRunning) {
     std::vector<uint8_t> noNul = good;
     std::fill(noNul.begin() + 2, noNul.begin() + 32768, 'A');
     std::vector<uint8_t> badCount = good;
-    data::writeU16(&badCount[0], 0x7FFF);
+    kit::writeU16(&badCount[0], 0x7FFF);
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"too long", [&] { auto f = good; f.push_back(0); return f; }()},
@@ -372,8 +372,8 @@ namespace {
 TEST_F(SaveTest, LoadPutsThePageNamePlateFaceAndWindowStyleBack) {
     auto& w = e().messageWindow;
     auto& S = e().banks.S;
-    e().settings.windowPositions[4] = 100;   // the name picture's size
-    e().settings.windowPositions[5] = 20;
+    e().settings.namePlate.nameWidth = 100;   // the name picture's size
+    e().settings.namePlate.nameHeight = 20;
     text::resetWindowLayout(e());   // the window as a game starts it
     S[script::kWindowShown] = 1;
     w.customWindowName = "MYWIN";

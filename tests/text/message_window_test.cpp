@@ -216,8 +216,8 @@ TEST_F(MessageWindow, NamePlateLastsUntilTheNextTextAfterANewPage) {
     EXPECT_EQ(w().namePlate, text::kNamePlateNone);
     text::showNamePlate(e(), "", 0xFFFFFF);
     EXPECT_EQ(w().namePlate, text::kNamePlateNone);
-    e().settings.windowPositions[4] = 100;   // a name image to draw into
-    e().settings.windowPositions[5] = 30;
+    e().settings.namePlate.nameWidth = 100;   // a name image to draw into
+    e().settings.namePlate.nameHeight = 30;
     e().settings.centredNames = 1;
     text::showNamePlate(e(), sjis("名") + "\x82", 0xFFFFFF);   // half a character at the end
     EXPECT_EQ(w().speaker, sjis("名") + "\x82");

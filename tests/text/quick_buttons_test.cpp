@@ -35,8 +35,8 @@ protected:
             p.drawable = kit::kitMakeDrawable(e().kit, p.image);
         }
         b.state = 0;
-        e().settings.quickButtonPositions[2 * i] = int16_t(x);
-        e().settings.quickButtonPositions[2 * i + 1] = int16_t(y);
+        e().settings.quickButtonPositions[i].x = x;
+        e().settings.quickButtonPositions[i].y = y;
     }
     void hover(int32_t x, int32_t y) {
         e().dispatch.mouseX = x;

@@ -1,11 +1,14 @@
-// Little-endian field reads and writes on byte buffers whose bounds the caller has checked.
+// Little-endian field reads and writes on byte buffers whose bounds the caller
+// has checked. Every file layout of the engine (archives, pictures, compiled
+// scripts, saves, music, WAV) is little-endian and goes through these.
 #pragma once
 
 #include <cstdint>
 
-namespace data {
+namespace kit {
 
 inline uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline int16_t readI16(const uint8_t* p) { return int16_t(readU16(p)); }
 inline uint32_t readU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -19,4 +22,4 @@ inline void writeU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-}  // namespace data
+}  // namespace kit
