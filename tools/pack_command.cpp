@@ -9,7 +9,6 @@
 #include "data/archive_writer.h"
 #include "data/definition_text.h"
 #include "data/picture_codec.h"
-#include "kit/byte_order.h"
 #include "kit/files.h"
 #include "kit/png_io.h"
 #include "kit/zip_archive.h"

@@ -25,7 +25,6 @@
 #include "screens/system_menu.h"
 #include "screens/window_menu.h"
 #include "script/error_sink.h"
-#include "script/g_bank.h"
 #include "script/s_bank.h"
 #include "script/script_messages.h"
 #include "sound/sound_channels.h"

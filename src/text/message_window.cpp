@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "data/definition_text.h"
-#include "data/picture_loader.h"
 #include "engine/engine.h"
 #include "graphics/picture_cache.h"
 #include "graphics/transitions.h"
