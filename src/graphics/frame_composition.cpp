@@ -253,11 +253,17 @@ void composeFrame(Engine& e) {
     if (movie == MovieFrame::FrameEnded) return;
     if (movie == MovieFrame::None && e.dispatch.overlay != engine::kOverlayEmergencyPicture) {
         switch (e.dispatch.gameMode) {
-        case 3: case 4: case 5: case 9: drawModeScreen(e); break;
-        case 7: drawModeScreen(e); overlays = false; break;
-        case 8: overlays = false; break;
-        case 10: break;
-        default: overlays = drawScene(f); break;
+        case engine::kModeClickMap:
+        case engine::kModeTitleScreen:
+        case engine::kModeViewer:
+        case engine::kModeSelectionTree: drawModeScreen(e); break;
+        case engine::kModeRoll: drawModeScreen(e); overlays = false; break;
+        case engine::kModeUnusedBlank8: overlays = false; break;
+        case engine::kModeUnusedOverlaysOnly10: break;
+        case engine::kModeHalted:
+        case engine::kModeScenario:
+        case engine::kModeChoice:
+        case engine::kModeUnusedSceneLike6: overlays = drawScene(f); break;
         }
         if (overlays) {
             drawOverlayScreen(e);
@@ -275,7 +281,8 @@ void composeIntoImage(Engine& e) {
     kit::deleteImage(images, c.composedImage);
     c.composedImage = kit::createImage(images, e.settings.screenWidth, e.settings.screenHeight, true);
     int32_t out = c.composedImage;
-    if (out < 0 || e.dispatch.gameMode == 3 || e.dispatch.gameMode == 4) return;   // those screens compose themselves
+    // The click map and the title screen compose themselves.
+    if (out < 0 || e.dispatch.gameMode == engine::kModeClickMap || e.dispatch.gameMode == engine::kModeTitleScreen) return;
     SceneLayers& l = e.layers;
     const std::string& bg = l.background.name;
     if (!bg.empty()) {
