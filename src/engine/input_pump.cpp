@@ -228,14 +228,12 @@ bool modePress(Engine& e, int32_t bits) {
     case kModeScenario:
         if (e.dispatch.mouseX >= e.settings.screenWidth || e.dispatch.mouseY >= e.settings.screenHeight) return false;
         if (e.quickButtons.skipMode) {
-            e.quickButtons.skipMode = false;
-            e.quickButtons.skipWhileCtrl = false;
-            e.banks.S[script::kSkipMode] = 0;
+            text::setCtrlSkip(e, false);
             text::quickButtonsRefresh(e);
             return true;
         }
         if (e.quickButtons.autoMode) {
-            e.quickButtons.autoMode = false;
+            text::clearAutoMode(e);
             text::quickButtonsRefresh(e);
             return true;
         }
@@ -285,12 +283,12 @@ bool pressRouter(Engine& e, int32_t bits) {
     if (graphics::playerMovieTakesPress(e)) return true;
     bool movieEndsOnClick = S[script::kMovieKeptOnClick] != 1;
     if (e.movie.fullScreenMovieState != graphics::kMovieNone && movieEndsOnClick) {
-        e.movie.fullScreenMovieState = graphics::kMovieStopping;   // ends the movie early
+        graphics::stopFullScreenMovieEarly(e);
         return false;
     }
     if (d.transitionState == kTransitionHeld) {
         if (e.movie.movieHandle != -1) {
-            if (movieEndsOnClick) e.movie.fullScreenMovieState = graphics::kMovieStopping;
+            if (movieEndsOnClick) graphics::stopFullScreenMovieEarly(e);
             d.transitionState = kTransitionNone;
         }
         return false;
@@ -465,9 +463,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
     case kKeyLeftCtrl:
     case kKeyRightCtrl:
         sound::stopVoice(e);
-        e.quickButtons.skipMode = true;
-        e.quickButtons.skipWhileCtrl = true;
-        e.banks.S[script::kSkipMode] = 1;
+        text::setCtrlSkip(e, true);
         return true;
     case kKeyA:
         if (locked(e, kLockAuto) || !gameRunning(e)) return false;
@@ -518,9 +514,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
 
 bool keyReleaseRouter(Engine& e, int32_t code) {
     if (code != kKeyLeftCtrl && code != kKeyRightCtrl) return false;
-    e.quickButtons.skipMode = false;
-    e.quickButtons.skipWhileCtrl = false;
-    e.banks.S[script::kSkipMode] = 0;
+    text::setCtrlSkip(e, false);
     return true;
 }
 
