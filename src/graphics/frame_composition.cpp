@@ -4,6 +4,7 @@
 
 #include "data/picture_loader.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
 #include "graphics/movies.h"
@@ -48,7 +49,7 @@ struct Frame {
     void opacity(int32_t value) { kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, value); }
 };
 
-void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, script::kErrorKindScript, text); }
+void report(Engine& e, const std::string& text) { engine::reportScriptError(e, script::kErrorKindScript, text); }
 
 // Draws a usage-cache picture; a lost picture is reloaded by name and drawn once more.
 void drawWithRetry(Frame& f, UsageSlot& slot, int64_t x, int64_t y) {
@@ -273,6 +274,11 @@ void composeFrame(Engine& e) {
     }
     drawBars(e);
     e.clock.framesToSkip = 0;
+}
+
+void releaseComposedImage(Engine& e) {
+    kit::deleteImage(e.kit.images, e.composer.composedImage);
+    e.composer.composedImage = -1;
 }
 
 void composeIntoImage(Engine& e) {
