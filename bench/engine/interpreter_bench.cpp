@@ -33,7 +33,7 @@ std::unique_ptr<Engine> makeEngine(std::vector<uint8_t>& image) {
     image = script::writeCompiledScript(script);
     auto e = std::make_unique<Engine>();
     kit::kitCreate(e->kit, kit::BackendKind::Headless);
-    e->dispatch.gameMode = 1;
+    e->dispatch.gameMode = engine::kModeScenario;
     return e;
 }
 

@@ -81,7 +81,12 @@ void modeFrame(Engine& e) {
         if (scenario::rollRunsWithScript(e)) scenario::interpreterStep(e);
         scenario::rollFrame(e);
         break;
-    default: break;
+    case kModeHalted:
+    case kModeClickMap:
+    case kModeUnusedSceneLike6:
+    case kModeUnusedBlank8:
+    case kModeSelectionTree:
+    case kModeUnusedOverlaysOnly10: break;
     }
 }
 
@@ -122,7 +127,7 @@ void perFrameStep(Engine& e) {
         if (d.waitTimer > 0) {
             d.waitTimer -= kFrameMs * (1 + e.clock.framesToSkip);
             if (d.waitTimer < 0) d.waitTimer = 0;
-        } else if (d.transitionState == kTransitionNone && d.panelKind == 0) {
+        } else if (d.transitionState == kTransitionNone && d.panelKind == kPanelNone) {
             if (d.overlay == kOverlayNone && d.previousOverlay != kOverlayNone) text::quickButtonsRefresh(e);
             d.previousOverlay = d.overlay;
             switch (d.overlay) {
@@ -131,7 +136,9 @@ void perFrameStep(Engine& e) {
             case kOverlayDictionary: screens::dictionaryFrame(e); break;
             case kOverlayNone:
             case kOverlayEmergencyPicture: modeFrame(e); break;
-            default: break;
+            case kOverlayWindowHidden:
+            case kOverlayBackScroll:
+            case kOverlaySaveLoad: break;
             }
         }
     }
@@ -166,7 +173,8 @@ void resetToScenario(Engine& e) {
     case kOverlayConfig: screens::closeConfigScreen(e, true); break;
     case kOverlaySaveLoad: screens::closeSaveScreen(e); break;
     case kOverlayDictionary: screens::closeDictionary(e); break;
-    default: break;
+    case kOverlayNone:
+    case kOverlayEmergencyPicture: break;
     }
     graphics::resetBackgroundZoom(e);
     graphics::deleteOverlayPicture(e);
@@ -195,7 +203,12 @@ void resetToScenario(Engine& e) {
     case kModeTitleScreen: screens::closeTitleScreen(e); d.gameMode = kModeScenario; break;
     case kModeViewer: screens::closeViewer(e); d.gameMode = kModeScenario; break;
     case kModeSelectionTree: screens::closeSelectionTree(e); d.gameMode = kModeScenario; break;
-    default: break;
+    case kModeHalted:
+    case kModeScenario:
+    case kModeUnusedSceneLike6:
+    case kModeRoll:
+    case kModeUnusedBlank8:
+    case kModeUnusedOverlaysOnly10: break;
     }
     d.waitState = kWaitNone;
     text::startNewPage(e);

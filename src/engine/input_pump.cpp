@@ -195,8 +195,9 @@ bool overlayPress(Engine& e) {
         sound::restoreSoundAfterPicture(e);
         graphics::deleteEmergencyPicture(e);
         return true;
-    default: return false;
+    case kOverlayNone: return false;
     }
+    return false;
 }
 
 // A left click that no screen took: it advances the text.
@@ -228,14 +229,12 @@ bool modePress(Engine& e, int32_t bits) {
     case kModeScenario:
         if (e.dispatch.mouseX >= e.settings.screenWidth || e.dispatch.mouseY >= e.settings.screenHeight) return false;
         if (e.quickButtons.skipMode) {
-            e.quickButtons.skipMode = false;
-            e.quickButtons.skipWhileCtrl = false;
-            e.banks.S[script::kSkipMode] = 0;
+            text::setCtrlSkip(e, false);
             text::quickButtonsRefresh(e);
             return true;
         }
         if (e.quickButtons.autoMode) {
-            e.quickButtons.autoMode = false;
+            text::clearAutoMode(e);
             text::quickButtonsRefresh(e);
             return true;
         }
@@ -250,8 +249,11 @@ bool modePress(Engine& e, int32_t bits) {
     case kModeRoll: scenario::rollClick(e); return true;
     case kModeSelectionTree: screens::selectionTreeClick(e); return true;
     case kModeHalted: return genericClick(e, bits);
-    default: return false;
+    case kModeUnusedSceneLike6:
+    case kModeUnusedBlank8:
+    case kModeUnusedOverlaysOnly10: return false;
     }
+    return false;
 }
 
 }  // namespace
@@ -271,22 +273,23 @@ bool runInputPump(Engine& e) {
 bool pressRouter(Engine& e, int32_t bits) {
     DispatcherState& d = e.dispatch;
     auto& S = e.banks.S;
-    if (d.gameMode > 0 && d.gameMode < 6 && e.choices.cancelTarget == 0 && screens::systemMenuPress(e, bits))
+    if (d.gameMode >= kModeScenario && d.gameMode <= kModeViewer && e.choices.cancelTarget == 0 &&
+        screens::systemMenuPress(e, bits))
         return true;
     if (d.mouseY < 0) return false;   // above the game area (the menu bar)
-    if (d.panelKind != 0) {
+    if (d.panelKind != kPanelNone) {
         screens::panelClick(e);
         return true;
     }
     if (graphics::playerMovieTakesPress(e)) return true;
     bool movieEndsOnClick = S[script::kMovieKeptOnClick] != 1;
     if (e.movie.fullScreenMovieState != graphics::kMovieNone && movieEndsOnClick) {
-        e.movie.fullScreenMovieState = graphics::kMovieStopping;   // ends the movie early
+        graphics::stopFullScreenMovieEarly(e);
         return false;
     }
     if (d.transitionState == kTransitionHeld) {
         if (e.movie.movieHandle != -1) {
-            if (movieEndsOnClick) e.movie.fullScreenMovieState = graphics::kMovieStopping;
+            if (movieEndsOnClick) graphics::stopFullScreenMovieEarly(e);
             d.transitionState = kTransitionNone;
         }
         return false;
@@ -311,20 +314,31 @@ bool releaseRouter(Engine& e) {
     case kOverlayBacklog: screens::backlogRelease(e); return true;
     case kOverlayConfig: screens::configScreenRelease(e); return true;
     case kOverlayDictionary: screens::dictionaryRelease(e); return true;
-    default: break;
+    case kOverlayNone:
+    case kOverlayWindowHidden:
+    case kOverlayBackScroll:
+    case kOverlaySaveLoad:
+    case kOverlayEmergencyPicture: break;
     }
     switch (e.dispatch.gameMode) {
     case kModeScenario: text::quickButtonsRelease(e); return false;
     case kModeTitleScreen: screens::titleScreenRelease(e); return false;
     case kModeViewer: screens::viewerRelease(e); return false;
     case kModeSelectionTree: screens::selectionTreeRelease(e); return true;
-    default: return false;
+    case kModeHalted:
+    case kModeChoice:
+    case kModeClickMap:
+    case kModeUnusedSceneLike6:
+    case kModeRoll:
+    case kModeUnusedBlank8:
+    case kModeUnusedOverlaysOnly10: return false;
     }
+    return false;
 }
 
 void hoverRouter(Engine& e) {
     const DispatcherState& d = e.dispatch;
-    if (d.panelKind != 0) {
+    if (d.panelKind != kPanelNone) {
         screens::panelHover(e);
         return;
     }
@@ -333,7 +347,10 @@ void hoverRouter(Engine& e) {
     case kOverlayConfig: screens::configScreenHover(e); return;
     case kOverlaySaveLoad: screens::saveScreenHover(e); return;
     case kOverlayDictionary: screens::dictionaryHover(e); return;
-    default: break;
+    case kOverlayNone:
+    case kOverlayWindowHidden:
+    case kOverlayBackScroll:
+    case kOverlayEmergencyPicture: break;
     }
     switch (d.gameMode) {
     case kModeScenario:
@@ -358,13 +375,17 @@ void hoverRouter(Engine& e) {
         screens::viewerHover(e);
         break;
     case kModeSelectionTree: screens::selectionTreeHover(e); break;
-    default: break;
+    case kModeHalted:
+    case kModeUnusedSceneLike6:
+    case kModeRoll:
+    case kModeUnusedBlank8:
+    case kModeUnusedOverlaysOnly10: break;
     }
 }
 
 bool wheelRouter(Engine& e) {
     DispatcherState& d = e.dispatch;
-    if (d.panelKind != 0) return true;
+    if (d.panelKind != kPanelNone) return true;
     if (d.gameMode == kModeViewer) {
         screens::viewerWheel(e);
         return true;
@@ -375,7 +396,10 @@ bool wheelRouter(Engine& e) {
     case kOverlayBacklog: screens::backlogWheel(e); return true;
     case kOverlayBackScroll: screens::backScrollWheel(e); return true;
     case kOverlayDictionary: screens::dictionaryWheel(e); return true;
-    default: return false;
+    case kOverlayWindowHidden:
+    case kOverlayConfig:
+    case kOverlaySaveLoad:
+    case kOverlayEmergencyPicture: return false;
     }
     switch (d.gameMode) {
     case kModeScenario:
@@ -406,13 +430,20 @@ bool wheelRouter(Engine& e) {
         }
         return false;
     case kModeTitleScreen: screens::titleScreenWheel(e); return true;
-    default: return false;
+    case kModeHalted:
+    case kModeViewer:
+    case kModeUnusedSceneLike6:
+    case kModeRoll:
+    case kModeUnusedBlank8:
+    case kModeSelectionTree:
+    case kModeUnusedOverlaysOnly10: return false;
     }
+    return false;
 }
 
 bool keyPressRouter(Engine& e, int32_t code) {
     DispatcherState& d = e.dispatch;
-    if (d.panelKind == 1) return true;   // this panel swallows every key
+    if (d.panelKind == kPanelNameEntry) return true;   // this panel swallows every key
     switch (code) {
     case kKeyEscape: pressRouter(e, kRightButton); return true;
     case kKeyBackspace:
@@ -433,9 +464,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
     case kKeyLeftCtrl:
     case kKeyRightCtrl:
         sound::stopVoice(e);
-        e.quickButtons.skipMode = true;
-        e.quickButtons.skipWhileCtrl = true;
-        e.banks.S[script::kSkipMode] = 1;
+        text::setCtrlSkip(e, true);
         return true;
     case kKeyA:
         if (locked(e, kLockAuto) || !gameRunning(e)) return false;
@@ -486,9 +515,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
 
 bool keyReleaseRouter(Engine& e, int32_t code) {
     if (code != kKeyLeftCtrl && code != kKeyRightCtrl) return false;
-    e.quickButtons.skipMode = false;
-    e.quickButtons.skipWhileCtrl = false;
-    e.banks.S[script::kSkipMode] = 0;
+    text::setCtrlSkip(e, false);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "debug/debug_logs.h"
 #include "debug/small_text.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "engine/frame_loop.h"
 #include "engine/startup_texts.h"
 #include "graphics/picture_cache.h"
@@ -65,8 +66,6 @@ std::string startScriptProblem(const data::ArchiveSet& set, const std::string& n
     return "the script " + name + " does not read: it is damaged or masked with another script key (see --script-key)";
 }
 
-void seedRandom(Engine& e, int32_t seed) { script::seedRandom(e.interp.random, static_cast<uint64_t>(seed)); }
-
 // Holding left Shift while starting clears a full-screen setting that does not work here.
 bool shiftHeldAtStart(Engine& e) {
     kit::kitBeginFrame(e.kit, 0);
@@ -100,7 +99,7 @@ void resetGameState(Engine& e) {
     b.S.fill(0);
     b.L.fill(0);
     std::fill(b.B.begin(), b.B.begin() + 20000, 0);   // B20000 onward is shared by all saves
-    e.interp.titleText.clear();
+    scenario::forgetTitle(e);
     b.S[script::kNamesEdited] = e.settings.namesEdited ? 1 : 0;
     notBuilt(e, "copyPerGameDefaults");
     bool black = (e.settings.colours[0] & 0xFFFFFF) == 0;
@@ -111,7 +110,7 @@ void resetGameState(Engine& e) {
     b.S[script::kResetMarker] = 0;
     rederiveLayoutValues(e);
     b.S[script::kRefreshRate] = kit::kitRefreshRate(e.kit);
-    script::ErrorSink sink = scenario::engineErrorSink(e);
+    script::ErrorSink sink = engine::engineErrorSink(e);
     static_assert(script::kLayoutGroupValueCount ==
                   int(std::tuple_size_v<decltype(InstallSettings::layoutGroupVariable)>));
     for (int i = 0; i < script::kLayoutGroupValueCount; ++i)
@@ -125,7 +124,7 @@ void resetGameState(Engine& e) {
 bool runStartup(Engine& e) {
     InstallSettings& s = e.settings;
     int32_t seed = kit::kitStartSeed(e.kit);
-    seedRandom(e, seed);
+    scenario::seedRandom(e, static_cast<uint64_t>(seed));
     e.logs.startupLogOn = s.initLog != 0 || s.logInit != 0;
     e.logs.errorLogOn = s.logErr != 0;
     e.logs.sequenceLogOn = s.logSeq != 0;
@@ -160,7 +159,7 @@ bool runStartup(Engine& e) {
         return true;
     }
     log(e, kLogArchivesDone);
-    seedRandom(e, seed);
+    scenario::seedRandom(e, static_cast<uint64_t>(seed));
     log(e, kLogBuffers);
     screens::loadSystemSoundSettings(e);
     notBuilt(e, "loadSystemSettings");

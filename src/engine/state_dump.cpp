@@ -24,10 +24,10 @@ std::string stateDumpJson(const Engine& e) {
     nlohmann::json j;
     j["banks"] = {{"V", bank(b.V)}, {"B", bank(b.B)}, {"F", bank(b.F)}, {"E", bank(b.E)}, {"D", bank(b.D)},
                   {"R", bank(b.R)}, {"S", bank(b.S)}, {"L", bank(b.L)}, {"G", bank(b.G)}};
-    j["gameMode"] = e.dispatch.gameMode;
-    j["overlay"] = e.dispatch.overlay;
+    j["gameMode"] = int32_t(e.dispatch.gameMode);   // the numbers the dump has always written
+    j["overlay"] = int32_t(e.dispatch.overlay);
     j["waitState"] = e.dispatch.waitState;
-    j["panelKind"] = e.dispatch.panelKind;
+    j["panelKind"] = int32_t(e.dispatch.panelKind);
     j["transitionState"] = e.dispatch.transitionState;
     const graphics::TransitionState& t = e.transition;
     j["transition"] = {{"type", t.transitionType}, {"progress", t.transitionProgress}, {"total", t.transitionTotal},

@@ -13,7 +13,6 @@
 #include "graphics/transitions.h"
 #include "kit/render.h"
 #include "screens/gallery.h"
-#include "scenario/interpreter.h"
 #include "script/s_bank.h"
 
 namespace graphics {

@@ -4,6 +4,7 @@
 
 #include "data/picture_loader.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
 #include "graphics/movies.h"
@@ -48,7 +49,7 @@ struct Frame {
     void opacity(int32_t value) { kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, value); }
 };
 
-void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, script::kErrorKindScript, text); }
+void report(Engine& e, const std::string& text) { engine::reportScriptError(e, script::kErrorKindScript, text); }
 
 // Draws a usage-cache picture; a lost picture is reloaded by name and drawn once more.
 void drawWithRetry(Frame& f, UsageSlot& slot, int64_t x, int64_t y) {
@@ -253,11 +254,17 @@ void composeFrame(Engine& e) {
     if (movie == MovieFrame::FrameEnded) return;
     if (movie == MovieFrame::None && e.dispatch.overlay != engine::kOverlayEmergencyPicture) {
         switch (e.dispatch.gameMode) {
-        case 3: case 4: case 5: case 9: drawModeScreen(e); break;
-        case 7: drawModeScreen(e); overlays = false; break;
-        case 8: overlays = false; break;
-        case 10: break;
-        default: overlays = drawScene(f); break;
+        case engine::kModeClickMap:
+        case engine::kModeTitleScreen:
+        case engine::kModeViewer:
+        case engine::kModeSelectionTree: drawModeScreen(e); break;
+        case engine::kModeRoll: drawModeScreen(e); overlays = false; break;
+        case engine::kModeUnusedBlank8: overlays = false; break;
+        case engine::kModeUnusedOverlaysOnly10: break;
+        case engine::kModeHalted:
+        case engine::kModeScenario:
+        case engine::kModeChoice:
+        case engine::kModeUnusedSceneLike6: overlays = drawScene(f); break;
         }
         if (overlays) {
             drawOverlayScreen(e);
@@ -269,13 +276,19 @@ void composeFrame(Engine& e) {
     e.clock.framesToSkip = 0;
 }
 
+void releaseComposedImage(Engine& e) {
+    kit::deleteImage(e.kit.images, e.composer.composedImage);
+    e.composer.composedImage = -1;
+}
+
 void composeIntoImage(Engine& e) {
     kit::ImageTable& images = e.kit.images;
     Composer& c = e.composer;
     kit::deleteImage(images, c.composedImage);
     c.composedImage = kit::createImage(images, e.settings.screenWidth, e.settings.screenHeight, true);
     int32_t out = c.composedImage;
-    if (out < 0 || e.dispatch.gameMode == 3 || e.dispatch.gameMode == 4) return;   // those screens compose themselves
+    // The click map and the title screen compose themselves.
+    if (out < 0 || e.dispatch.gameMode == engine::kModeClickMap || e.dispatch.gameMode == engine::kModeTitleScreen) return;
     SceneLayers& l = e.layers;
     const std::string& bg = l.background.name;
     if (!bg.empty()) {

@@ -11,5 +11,7 @@ namespace graphics {
 void composeFrame(Engine& engine);
 // Leaves the scene composed into engine.composer.composedImage (game-screen size, with alpha).
 void composeIntoImage(Engine& engine);
+// Lets go of the image composeIntoImage left.
+void releaseComposedImage(Engine& engine);
 
 }  // namespace graphics

@@ -128,6 +128,8 @@ bool fullScreenMovieShown(const Engine& e) {
     return e.movie.fullScreenMovieState != kMovieNone || playerShown(e);
 }
 
+void stopFullScreenMovieEarly(Engine& e) { e.movie.fullScreenMovieState = kMovieStopping; }
+
 bool playerMovieTakesPress(Engine& e) {
     if (!playerShown(e)) return false;
     closePlayerMovie(e);

@@ -32,6 +32,8 @@ bool fullScreenMovieShown(const Engine& engine);
 // A press while the kit's player shows a movie ends it and is taken (true).
 // (A click sets the composer's movie to its stop state in the press router.)
 bool playerMovieTakesPress(Engine& engine);
+// The composer's full-screen movie goes to its stop state: it ends early.
+void stopFullScreenMovieEarly(Engine& engine);
 
 // What the composer does with this frame after the full-screen movie.
 enum class MovieFrame {

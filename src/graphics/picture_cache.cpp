@@ -11,7 +11,7 @@
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
-#include "scenario/interpreter.h"
+#include "engine/error_report.h"
 #include "script/s_bank.h"
 
 namespace graphics {
@@ -114,7 +114,7 @@ int32_t lookUpAged(Engine& e, std::array<UsageSlot, N>& slots, const std::string
 }  // namespace
 
 void reportMissingPicture(Engine& e, const std::string& name) {
-    scenario::reportScriptError(e, script::kErrorKindScript, kMsgPicturePrefix + name + kMsgMissingPicture);
+    engine::reportScriptError(e, script::kErrorKindScript, kMsgPicturePrefix + name + kMsgMissingPicture);
 }
 
 bool colourFiltersChanged(const Engine& e) {
@@ -228,7 +228,7 @@ int32_t lookUpPart(Engine& e, const std::string& name) {
     for (int32_t i = 0; i < kSpritePartSlots && free < 0; ++i)
         if (slots[i].life == 0) free = i;
     if (free < 0) {
-        scenario::reportScriptError(e, script::kErrorKindScript, kMsgDesignError);
+        engine::reportScriptError(e, script::kErrorKindScript, kMsgDesignError);
         return -1;
     }
     for (int32_t i = 0; i < kSpritePartSlots; ++i)

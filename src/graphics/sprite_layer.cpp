@@ -12,7 +12,6 @@
 #include "graphics/transitions.h"
 #include "kit/render.h"
 #include "script/g_bank.h"
-#include "scenario/interpreter.h"
 #include "script/s_bank.h"
 
 namespace graphics {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -36,6 +37,17 @@ void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY) {
     int32_t bar = menuBarHeight(kit.menu);
     kit.input.mouseX = floorDiv(windowX, kit.window.currentScale);
     kit.input.mouseY = windowY < bar ? windowY - bar : floorDiv(windowY - bar, kit.window.currentScale);
+}
+
+void kitMovePointer(Kit& kit, int32_t x, int32_t y) {
+    kit.input.mouseX = x;
+    kit.input.mouseY = y;
+    if (!kit.started || !kit.backend) return;
+    // Rounded up, so that the motion the window reports maps back to (x, y).
+    double scale = kit.window.currentScale > 0 ? kit.window.currentScale : 1.0;
+    auto toWindow = [scale](int32_t v) { return static_cast<int32_t>(std::ceil(v * scale)); };
+    int32_t bar = menuBarHeight(kit.menu);
+    kit.backend->warpPointer(kit, toWindow(x), y < 0 ? y + bar : toWindow(y) + bar);
 }
 
 namespace {

@@ -47,6 +47,8 @@ public:
     // Plays the mixer through an audio device (its thread calls mixerRender); false without one.
     virtual bool openAudio(Kit&, Mixer&) { return false; }
     virtual void closeAudio(Kit&) {}
+    // Moves the system pointer to window pixels; without a window there is none to move.
+    virtual void warpPointer(Kit&, int32_t /*windowX*/, int32_t /*windowY*/) {}
 };
 
 struct Clock {
@@ -155,6 +157,11 @@ void kitBeginFrame(Kit& kit, int32_t frame);
 
 // Sets the mouse position from window pixels (the menu bar above the game area gives negative y).
 void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY);
+
+// Moves the pointer to (x, y) as kitMousePosition gives it (the window scale and
+// the menu bar already taken off): the window's pointer really moves, and the
+// input copy says so at once.
+void kitMovePointer(Kit& kit, int32_t x, int32_t y);
 
 // Input as the engine reads it.
 void kitMousePosition(const Kit& kit, int32_t& x, int32_t& y);

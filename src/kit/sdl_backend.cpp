@@ -206,6 +206,10 @@ public:
         caption = SDL_GetWindowTitle(window_);
     }
 
+    void warpPointer(Kit&, int32_t windowX, int32_t windowY) override {
+        if (window_) SDL_WarpMouseInWindow(window_, windowX, windowY);
+    }
+
     int32_t refreshRate() override {
         SDL_DisplayMode mode;
         if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
 #include "screens/choices.h"
@@ -222,7 +223,7 @@ void runInterpreterCommand(Engine& e, const Command& c) {
         break;
     case kOpObj: {
         // The first value names the object; the others are its fields 1..n-1.
-        ErrorSink sink = engineErrorSink(e);
+        ErrorSink sink = engine::engineErrorSink(e);
         int32_t n = c.values[0];
         if (n < 1) break;
         // An empty field (0xFFFF) reads as 0 without an error.

@@ -1,11 +1,10 @@
 #include "scenario/interpreter.h"
 
-#include <cstdio>
-
 #include "data/archive_set.h"
 #include "kit/byte_order.h"
 #include "data/definition_text.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/manga_symbols.h"
 #include "graphics/movies.h"
 #include "graphics/picture_cache.h"
@@ -23,6 +22,10 @@
 #include "text/text_flow.h"
 
 namespace scenario {
+
+using namespace script;  // the language types the interpreter runs
+using engine::engineErrorSink;
+using engine::reportScriptError;
 
 namespace {
 
@@ -66,10 +69,6 @@ bool stepHeld(Engine& e) {
     return text::windowFading(e);
 }
 
-void reportFromSink(void* context, int kind, int line, const std::string& text) {
-    reportScriptError(*static_cast<Engine*>(context), kind, text, line);
-}
-
 // The read-text colour of a message or speaker line, with the skip rules.
 int32_t readColour(Engine& e, const ScriptSlot& slot) {
     InterpreterState& st = e.interp;
@@ -97,14 +96,12 @@ int32_t readColour(Engine& e, const ScriptSlot& slot) {
         S[kLineRead] = 1;
         if (G[kSkipKey] == kSkipKeyFollowsButton) {
             // Skipping follows the skip button over read text.
-            e.quickButtons.skipMode = e.quickButtons.skipArmed;
-            S[kSkipMode] = e.quickButtons.skipArmed ? 1 : 0;
+            text::setSkipMode(e, e.quickButtons.skipArmed);
         }
     } else {
         S[kLineRead] = 0;
         if (G[kSkipKey] < kSkipKeySkipsAll) {
-            e.quickButtons.skipMode = false;   // skipping stops at unread text
-            S[kSkipMode] = 0;
+            text::setSkipMode(e, false);   // skipping stops at unread text
         }
     }
     if (S[kLineRead] != previous) text::quickButtonsRefresh(e);
@@ -356,8 +353,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
     }
     case kOpBreak: screens::jumpToChoiceBlockEnd(e); return ordinaryEnd(e, slot);
     case kOpStop:
-        e.quickButtons.skipMode = false;
-        S[kSkipMode] = 0;
+        text::setSkipMode(e, false);
         return endFrame(e, slot);
     case kOpVsync: e.dispatch.runOnCount = 0; return endFrame(e, slot);
     case kOpGame:
@@ -376,33 +372,11 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
 
 }  // namespace
 
-ErrorSink engineErrorSink(Engine& engine) { return ErrorSink{reportFromSink, &engine}; }
-
-void reportScriptError(Engine& e, int kind, const std::string& text, int line) {
-    const ScriptSlot& slot = e.interp.slots[e.banks.S[kSubRun] != 0 ? kDefinitionSlot : kScenarioSlot];
-    int shownLine = line == kNoLine ? slot.line : line;
-    char prefix[64];
-    std::string formatted;
-    switch (kind) {
-    case kErrorKindScript:
-        std::snprintf(prefix, sizeof prefix, ".S(%d): ", shownLine);
-        formatted = slot.name + prefix + text;
-        break;
-    case kErrorKindCompile:
-    case kErrorKindDefine:
-    case kErrorKindDebug:
-    case kErrorKindDebug + 1:
-        std::snprintf(prefix, sizeof prefix, "(%d):%s", shownLine,
-                      kind == kErrorKindCompile ? "(COMPILE) " : kind == kErrorKindDefine ? "(DEFINE) " : " ");
-        formatted = slot.name + prefix + text;
-        break;
-    default: formatted = text; break;
-    }
-    reportError(e.errors, kind, formatted);
-    debug::recordErrorLine(e, formatted);
-}
-
 const ScriptSlot& scenarioSlot(const Engine& engine) { return engine.interp.slots[kScenarioSlot]; }
+
+const ScriptSlot& runningSlot(const Engine& e) {
+    return e.interp.slots[e.banks.S[kSubRun] != 0 ? kDefinitionSlot : kScenarioSlot];
+}
 
 namespace {
 
@@ -559,5 +533,65 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
 }
 
 int32_t readTextColour(Engine& e, const ScriptSlot& slot) { return readColour(e, slot); }
+
+void continueAt(Engine& e, int32_t position) { jumpTo(e.interp, position); }
+
+void resumeAt(Engine& e, int32_t position) { e.interp.slots[kScenarioSlot].position = position; }
+
+int32_t enterBlock(Engine& e) {
+    e.banks.S[kNestingDepth] = ++e.interp.nestingDepth;
+    return e.interp.nestingDepth;
+}
+
+void leaveBlocksTo(Engine& e, int32_t depth) {
+    e.interp.nestingDepth = depth;
+    e.banks.S[kNestingDepth] = depth;
+}
+
+void countShownCharacters(Engine& e, int32_t count) { e.interp.charactersSinceWait += count; }
+
+void seedRandom(Engine& e, uint64_t seed) { script::seedRandom(e.interp.random, seed); }
+
+void forgetTitle(Engine& e) { e.interp.titleText.clear(); }
+
+void clearMarks(Engine& e) {
+    e.interp.readMarks.fill(0);
+    e.interp.seenMarks.fill(0);
+}
+
+void mergeMarks(Engine& e, const std::array<uint8_t, kReadMarkBytes>& readMarks,
+                const std::array<uint8_t, kSeenMarkBytes>& seenMarks) {
+    for (size_t i = 0; i < readMarks.size(); ++i) e.interp.readMarks[i] |= readMarks[i];
+    for (size_t i = 0; i < seenMarks.size(); ++i) e.interp.seenMarks[i] |= seenMarks[i];
+}
+
+void restoreResumePoint(Engine& e, const ResumePoint& point) {
+    InterpreterState& st = e.interp;
+    st.callStack = point.calls;
+    st.callDepth = point.callDepth;   // the sequence log shows the call path of the loaded script
+    loadScript(e, point.script, kScenarioSlot);
+    st.callDepth = point.callDepth;
+    st.nestingDepth = point.nestingDepth;
+    st.ifState = kIfRun;
+    st.subRunName.clear();
+    e.banks.S[kSubRun] = 0;
+    ScriptSlot& slot = st.slots[kScenarioSlot];
+    slot.position = point.position;
+    size_t at = size_t(slot.position);
+    // A script changed since the save: go on at the line after the saved one.
+    if (point.line != 0 && at + 2 <= slot.code.size() && data::readU16(slot.code.data() + at) != point.line)
+        seekToLine(e, point.line + 1);
+    // A LOAD command is a record being run: it must go on here, not after itself.
+    jumpTo(st, slot.position);
+}
+
+void restoreShownTexts(Engine& e, const std::string& title, const std::string& text, const std::string& speaker,
+                       const std::string& voice) {
+    InterpreterState& st = e.interp;
+    st.titleText = title;
+    st.currentText = text;
+    st.currentSpeaker = speaker;
+    st.currentVoice = voice;
+}
 
 }  // namespace scenario

@@ -1,5 +1,6 @@
 // The script interpreter: slots, the step, calls and blocks, script and label
-// jumps, read-text marks and the error reporter's link to running scripts.
+// jumps, read-text marks, and what other units ask of it (going on elsewhere,
+// entering and leaving blocks, restoring a resume point).
 #pragma once
 
 #include <array>
@@ -7,7 +8,6 @@
 #include <string>
 
 #include "scenario/roll.h"
-#include "script/error_sink.h"
 #include "script/expression_evaluator.h"
 #include "script/script_slots.h"
 #include "script/variable_banks.h"
@@ -15,8 +15,6 @@
 struct Engine;
 
 namespace scenario {
-
-using namespace script;  // the language types the interpreter runs
 
 constexpr int kCallStackDepth = 10;     // nested CALLs
 constexpr int kReadMarkBytes = 65536;   // one bit per script line of the whole game
@@ -30,10 +28,6 @@ enum IfState : int32_t { kIfRun = 0, kIfSkipNext = 1, kIfSkippedBlock = 2 };
 constexpr int32_t kStepDone = 0;
 constexpr int32_t kStepEndFrame = 1;
 
-// Error kinds of the reporter.
-constexpr int kErrorKindPlain = 0;
-constexpr int kErrorKindDebug = 4;
-
 struct CallFrame {
     std::string name;       // caller's script
     int32_t position = 0;   // where the caller goes on
@@ -41,7 +35,7 @@ struct CallFrame {
 };
 
 struct InterpreterState {
-    std::array<ScriptSlot, kSlotCount> slots;
+    std::array<script::ScriptSlot, script::kSlotCount> slots;
     std::array<CallFrame, kCallStackDepth> callStack;
     int32_t callDepth = 0;          // mirrored in S800
     int32_t nestingDepth = 0;       // mirrored in S801
@@ -55,7 +49,7 @@ struct InterpreterState {
     std::array<uint8_t, kSeenMarkBytes> seenMarks{};
     std::string currentText, currentSpeaker, currentVoice;
     int32_t charactersSinceWait = 0;
-    RandomSource random;
+    script::RandomSource random;
     std::string titleText;          // TITLE; written into save files
     int32_t debugMode = 0;          // DBG_MODE
     std::array<int32_t, kWatchEntries> watch{};   // WATCH entries: variable code + 1
@@ -64,7 +58,7 @@ struct InterpreterState {
 };
 
 // Runs one record of the slot (slot 1 while a CALL2 sub-script runs).
-int32_t interpreterStep(Engine& engine, int32_t slot = kScenarioSlot);
+int32_t interpreterStep(Engine& engine, int32_t slot = script::kScenarioSlot);
 // Loads the named compiled script into a slot; reports "スクリプト<name>がない" on failure.
 bool loadScript(Engine& engine, const std::string& name, int32_t slot);
 // "NAME" or "NAME:LABEL"; with call the current place is pushed first.
@@ -82,14 +76,53 @@ void setSeenMark(InterpreterState& state, int64_t index, bool on);
 // The colour a message or speaker line of the slot's current line is shown in
 // (read text may get its own colour), with the skip rules and the read mark
 // that showing the line applies.
-int32_t readTextColour(Engine& engine, const ScriptSlot& slot);
-
-// The error reporter as the compiler and the evaluator see it.
-ErrorSink engineErrorSink(Engine& engine);
-// Reports in the reporter's form for the kind (kind 1 names the running script and line).
-void reportScriptError(Engine& engine, int kind, const std::string& text, int line = kNoLine);
+int32_t readTextColour(Engine& engine, const script::ScriptSlot& slot);
 
 // The name of slot 0's script (for the state dump), its position and line.
-const ScriptSlot& scenarioSlot(const Engine& engine);
+const script::ScriptSlot& scenarioSlot(const Engine& engine);
+// The slot whose record runs now: slot 1 while a CALL2 sub-script runs, else slot 0
+// (the error reporter names its script and line).
+const script::ScriptSlot& runningSlot(const Engine& engine);
+
+// ---- What the screens ask of the interpreter
+
+// The record being run goes on at position instead of after itself (a block
+// form taking an option or passing its block over).
+void continueAt(Engine& engine, int32_t position);
+// Slot 0 runs the record at position next (a choice taken between steps).
+void resumeAt(Engine& engine, int32_t position);
+// A block form opens a block: the nesting depth goes up by one (S801 follows).
+// Returns the new depth.
+int32_t enterBlock(Engine& engine);
+// The blocks inside depth are left: the nesting depth becomes depth (S801 follows).
+void leaveBlocksTo(Engine& engine, int32_t depth);
+// Characters shown since the last wait; a page end starts the auto countdown with them.
+void countShownCharacters(Engine& engine, int32_t count);
+// The random source starts again from seed (start-up; 0 under the fixed clock).
+void seedRandom(Engine& engine, uint64_t seed);
+// A new game has no TITLE text yet.
+void forgetTitle(Engine& engine);
+// Read-text and seen marks: cleared, or the marks of a file added to them.
+void clearMarks(Engine& engine);
+void mergeMarks(Engine& engine, const std::array<uint8_t, kReadMarkBytes>& readMarks,
+                const std::array<uint8_t, kSeenMarkBytes>& seenMarks);
+
+// Where a saved game goes on. The banks (S800, S801 ...) already hold the
+// slot's words; this puts the interpreter in the same state.
+struct ResumePoint {
+    std::string script;                               // slot 0's script
+    int32_t position = 0;                             // the record to run next
+    int32_t line = 0;                                 // its source line; 0: not known
+    int32_t callDepth = 0;
+    int32_t nestingDepth = 0;
+    std::array<CallFrame, kCallStackDepth> calls;     // callers' scripts, return positions and depths
+};
+// Loads the script into slot 0 and goes on at the position (at the line after
+// the saved one when the script changed since), as the record being run.
+void restoreResumePoint(Engine& engine, const ResumePoint& point);
+// The texts a save carries for the interpreter: TITLE's, the current line,
+// speaker and voice.
+void restoreShownTexts(Engine& engine, const std::string& title, const std::string& text,
+                       const std::string& speaker, const std::string& voice);
 
 }  // namespace scenario

@@ -7,6 +7,8 @@
 
 namespace scenario {
 
+using namespace script;  // the language types the roll reads
+
 namespace {
 
 constexpr int kGameClearedFlag = 999;     // E999: the game has been cleared once

@@ -14,8 +14,6 @@ struct Engine;
 
 namespace scenario {
 
-using namespace script;  // the language types the interpreter runs
-
 constexpr int32_t kRollDefaultLineHeight = 40;
 constexpr int32_t kRollFadeOutFrames = 256;    // the ending fades everything out over this many frames
 constexpr int32_t kRollFastIterations = 30;    // clock steps a frame once a cleared game's roll is clicked
@@ -48,6 +46,6 @@ void rollBackground(Engine& engine, const std::string& name);
 void rollSleep(Engine& engine);
 
 // ROLLMODE: stops the voice, then starts (p0 not 0) or ends the roll.
-void runRollCommand(Engine& engine, const Command& command);
+void runRollCommand(Engine& engine, const script::Command& command);
 
 }  // namespace scenario

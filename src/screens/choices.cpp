@@ -8,8 +8,10 @@
 #include "data/picture_loader.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/image_helpers.h"
 #include "graphics/transitions.h"
+#include "kit/kit.h"
 #include "kit/render.h"
 #include "scenario/interpreter.h"
 #include "screens/save_data.h"
@@ -21,6 +23,12 @@
 #include "sound/sound_channels.h"
 #include "text/glyph_draw.h"
 #include "text/message_window.h"
+#include "text/quick_buttons.h"
+
+// The option reader still names the sink by its place before it moved to the engine layer.
+namespace scenario {
+using engine::engineErrorSink;
+}
 
 namespace screens {
 
@@ -51,19 +59,11 @@ constexpr int kMapConditionBytes = 512;        // compiled "OBJ" condition
 
 enum class Form { Select, ClickMap, Switch, ComputedJump };
 
-void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, scenario::kErrorKindScript, text); }
+void report(Engine& e, const std::string& text) { engine::reportScriptError(e, script::kErrorKindScript, text); }
 
 ChoiceDepth& currentDepth(Engine& e) {
     return e.choices.depths[std::clamp(e.interp.nestingDepth, 0, kChoiceDepths - 1)];
 }
-
-// The interpreter goes on at target instead of after the record.
-void continueAt(Engine& e, int32_t target) {
-    e.interp.readPosition = target;
-    e.interp.jumped = true;
-}
-
-void mirrorNesting(Engine& e) { e.banks.S[script::kNestingDepth] = e.interp.nestingDepth; }
 
 // ---- Pictures
 
@@ -117,8 +117,7 @@ void makeTextPicture(Engine& e, ChoicePicture& p, const std::string& text, int32
 // G60: the pointer moves onto the first choice.
 void movePointerTo(Engine& e, int32_t x, int32_t y) {
     if (e.banks.G[script::kPointerToChoice] == 0) return;
-    e.kit.input.mouseX = x + e.screenMode.gameAreaOffsetX;
-    e.kit.input.mouseY = y + e.screenMode.gameAreaOffsetY;
+    kit::kitMovePointer(e.kit, x + e.screenMode.gameAreaOffsetX, y + e.screenMode.gameAreaOffsetY);
 }
 
 // ---- The choice list
@@ -206,7 +205,7 @@ void readObjectLine(MapReader& r, const std::string& line) {
     Engine& e = r.e;
     std::array<uint8_t, kMapConditionBytes> code{};
     script::ByteWriter out{code.data(), int(code.size())};
-    script::ErrorSink sink = scenario::engineErrorSink(e);
+    script::ErrorSink sink = engine::engineErrorSink(e);
     script::compileExpression(data::field(line, 1), out, sink, e.interp.slots[script::kScenarioSlot].line);
     script::ExpressionContext context{e.banks, e.interp.random, sink};
     if (out.overflow || !script::evaluateExpression(code.data(), size_t(out.length), script::EvaluationMode::Condition,
@@ -406,7 +405,7 @@ int32_t collectOptions(Engine& e, const script::ScriptSlot& slot, const BlockRec
 
 int32_t readPreset(Engine& e, const BlockRecord& block) {
     if (block.variable == script::kNoVariable) return 0;
-    script::ErrorSink sink = scenario::engineErrorSink(e);
+    script::ErrorSink sink = engine::engineErrorSink(e);
     int32_t value = script::readVariable(e.banks, e.interp.random, block.variable, sink);
     return block.form == Form::ComputedJump ? value + 1 : value;
 }
@@ -414,28 +413,25 @@ int32_t readPreset(Engine& e, const BlockRecord& block) {
 }  // namespace
 
 bool startBlockForm(Engine& e, const script::Command&) {
-    auto& st = e.interp;
-    const script::ScriptSlot& slot = st.slots[e.banks.S[script::kSubRun] != 0 ? script::kDefinitionSlot
-                                                                               : script::kScenarioSlot];
+    const script::ScriptSlot& slot = scenario::runningSlot(e);
     BlockRecord block;
     if (!readBlockRecord(e, slot, block)) return false;   // a record cut short: it is passed over
     e.choices.cancelTarget = 0;
-    ++st.nestingDepth;
-    mirrorNesting(e);
-    if (st.nestingDepth >= kChoiceDepths) {
+    int32_t nesting = scenario::enterBlock(e);
+    if (nesting >= kChoiceDepths) {
         // Only ten levels travel with a save: a deeper block is passed over.
         report(e, kMsgNestedTooDeep);
-        continueAt(e, block.end);
+        scenario::continueAt(e, block.end);
         return false;
     }
     // Deeper levels belong to blocks that have ended.
-    for (int d = st.nestingDepth; d < kChoiceDepths; ++d) e.choices.depths[d].blockEnd = 0;
+    for (int d = nesting; d < kChoiceDepths; ++d) e.choices.depths[d].blockEnd = 0;
     int32_t preset = readPreset(e, block);
     std::vector<int32_t> bodies;
     int32_t firstHolding = collectOptions(e, slot, block, bodies);
     currentDepth(e).blockEnd = block.end;
     if (block.form == Form::Switch) {
-        continueAt(e, firstHolding != 0 ? firstHolding : block.end);
+        scenario::continueAt(e, firstHolding != 0 ? firstHolding : block.end);
         return false;
     }
     bool presetForm = block.form == Form::Select || block.form == Form::ComputedJump;
@@ -443,13 +439,13 @@ bool startBlockForm(Engine& e, const script::Command&) {
         // A preset past the options (or below them) takes none of them: the block is passed over.
         bool inRange = preset >= 1 && preset <= int32_t(bodies.size());
         if (!inRange) report(e, kMsgPresetOutOfRange);
-        continueAt(e, inRange ? bodies[preset - 1] : block.end);
+        scenario::continueAt(e, inRange ? bodies[preset - 1] : block.end);
         return false;
     }
     if (block.form == Form::ComputedJump) {
         // CJMP of -1: no option and no screen; the block is passed over.
         report(e, kMsgPresetOutOfRange);
-        continueAt(e, block.end);
+        scenario::continueAt(e, block.end);
         return false;
     }
     e.choices.shownCount = currentDepth(e).count;
@@ -465,7 +461,7 @@ bool startBlockForm(Engine& e, const script::Command&) {
     }
     if (!opened) {
         e.choices.cancelTarget = 0;
-        continueAt(e, block.end);
+        scenario::continueAt(e, block.end);
         return false;
     }
     e.dispatch.runOnCount = 0;
@@ -474,14 +470,13 @@ bool startBlockForm(Engine& e, const script::Command&) {
 }
 
 void jumpToChoiceBlockEnd(Engine& e) {
-    auto& st = e.interp;
-    int32_t position = st.slots[script::kScenarioSlot].position;
+    const scenario::InterpreterState& st = e.interp;
+    int32_t position = scenario::scenarioSlot(e).position;
     for (int d = std::min(st.nestingDepth, kChoiceDepths - 1); d >= 1; --d) {
         int32_t end = e.choices.depths[d].blockEnd;
         if (end == 0 || end <= position) continue;
-        st.nestingDepth = d;
-        mirrorNesting(e);
-        continueAt(e, end);
+        scenario::leaveBlocksTo(e, d);
+        scenario::continueAt(e, end);
         return;
     }
 }
@@ -512,7 +507,7 @@ void choiceClick(Engine& e, int32_t bits) {
     } else {
         return;
     }
-    e.interp.slots[script::kScenarioSlot].position = target;
+    scenario::resumeAt(e, target);
     if (e.dispatch.gameMode == engine::kModeChoice) closeChoice(e);
     else closeClickMap(e);
     e.dispatch.gameMode = engine::kModeScenario;
@@ -529,10 +524,7 @@ void closeChoice(Engine& e) {
     c.cancelTarget = 0;
     c.shownCount = 0;
     c.hovered = 0;
-    if (e.banks.G[script::kSkipThroughChoices] == 0) {
-        e.quickButtons.skipMode = false;
-        e.banks.S[script::kSkipMode] = 0;
-    }
+    if (e.banks.G[script::kSkipThroughChoices] == 0) text::setSkipMode(e, false);
     text::startNewPage(e);
 }
 

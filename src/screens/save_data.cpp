@@ -10,6 +10,7 @@
 #include "data/system_data_file.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "engine/install_settings.h"
 #include "engine/startup.h"
 #include "graphics/frame_composition.h"
@@ -29,6 +30,7 @@
 #include "script/script_messages.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
+#include "text/quick_buttons.h"
 
 namespace screens {
 
@@ -62,7 +64,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
-void report(Engine& e, const std::string& text) { scenario::reportScriptError(e, scenario::kErrorKindPlain, text); }
+void report(Engine& e, const std::string& text) { engine::reportScriptError(e, engine::kErrorKindPlain, text); }
 
 // A refused load or a failed save is also told in a message box: the player must know.
 void reportLoudly(Engine& e, const std::string& text) {
@@ -114,8 +116,7 @@ void orInto(std::array<uint8_t, N>& memory, const std::array<uint8_t, N>& file) 
 }
 
 void clearSharedData(Engine& e, bool sharedBytesToo) {
-    e.interp.readMarks.fill(0);
-    e.interp.seenMarks.fill(0);
+    scenario::clearMarks(e);
     e.saves.reservedFlags.fill(0);
     e.banks.E.fill(0);
     e.banks.G.fill(0);
@@ -242,51 +243,36 @@ bool resumeStateValid(Engine& e, const data::SlotFile& slot, std::string& why) {
 
 // Takes every text of the header back to its holder.
 void restoreTexts(Engine& e, const data::SlotHeader& h) {
-    auto& st = e.interp;
     auto& l = e.layers;
-    for (int i = 0; i < scenario::kCallStackDepth; ++i) st.callStack[i].name = data::upperCase(h.callStackScripts[i]);
     for (int i = 0; i < data::kSavedSprites; ++i) l.spriteNames[i] = h.sprites[i];
     for (int i = 0; i < data::kSavedObjects; ++i) l.objects[i].name = h.objects[i];
     e.sound.lastVoice = h.lastVoice;
     e.saves.thumbnailName = h.thumbnailPicture;
-    st.titleText = h.title;
     std::vector<std::string> lines = split(h.pageText, '\n');
-    st.currentText = lines.empty() ? std::string() : lines.back();
-    st.currentSpeaker = h.speaker;
+    scenario::restoreShownTexts(e, h.title, lines.empty() ? std::string() : lines.back(), h.speaker, h.currentVoice);
     e.messageWindow.customWindowName = h.windowStyle;
     std::vector<std::string> voices = split(h.voiceTags, ',');
     if (voices.size() > size_t(sound::kPageVoices)) voices.resize(sound::kPageVoices);
     e.sound.pageVoices = voices;
-    st.currentVoice = h.currentVoice;
     if (!h.currentVoice.empty()) sound::playVoice(e, h.currentVoice);
 }
 
+// The interpreter goes on where the slot was saved; S800, S801 and S802 are the slot's.
 void restoreInterpreter(Engine& e, const data::SlotHeader& h) {
-    auto& st = e.interp;
-    auto& S = e.banks.S;
-    int32_t callDepth = S[script::kCallDepth];
-    st.callDepth = callDepth;
-    scenario::loadScript(e, h.script, script::kScenarioSlot);
-    st.callDepth = callDepth;
-    st.nestingDepth = S[script::kNestingDepth];
-    st.ifState = scenario::kIfRun;
-    st.subRunName.clear();
-    S[script::kSubRun] = 0;
-    script::ScriptSlot& slot = st.slots[script::kScenarioSlot];
-    slot.position = S[script::kRecordStart];
-    int32_t line = S[script::kSourceLine];
-    size_t at = size_t(slot.position);
-    // A script changed since the save: go on at the line after the saved one.
-    if (line != 0 && at + 2 <= slot.code.size() && (slot.code[at] | slot.code[at + 1] << 8) != line)
-        scenario::seekToLine(e, line + 1);
+    const auto& S = e.banks.S;
+    scenario::ResumePoint point;
+    point.script = h.script;
+    point.position = S[script::kRecordStart];
+    point.line = S[script::kSourceLine];
+    point.callDepth = S[script::kCallDepth];
+    point.nestingDepth = S[script::kNestingDepth];
     for (int i = 0; i < scenario::kCallStackDepth; ++i) {
-        st.callStack[i].position = S[script::kReturnPositionFirst + i];
-        st.callStack[i].depth = S[script::kCallNestingFirst + i];
+        point.calls[i].name = data::upperCase(h.callStackScripts[i]);
+        point.calls[i].position = S[script::kReturnPositionFirst + i];
+        point.calls[i].depth = S[script::kCallNestingFirst + i];
     }
+    scenario::restoreResumePoint(e, point);
     for (int i = 0; i < kChoiceDepths; ++i) e.choices.depths[i].blockEnd = S[script::kChoiceEndFirst + i];
-    // A LOAD command is a record being run: it must go on here, not after itself.
-    st.readPosition = slot.position;
-    st.jumped = true;
 }
 
 // The page that was on screen, fully shown, and the name box over it.
@@ -322,7 +308,7 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     restoreInterpreter(e, h);
     e.dispatch.waitState = engine::kWaitNone;
     e.dispatch.gameMode = engine::kModeScenario;
-    e.quickButtons.autoMode = false;
+    text::clearAutoMode(e);
     int32_t track = S[script::kMusicPlaying];
     sound::stopMusic(e);
     sound::playMusic(e, track);
@@ -413,8 +399,7 @@ void sampleScreen(Engine& e, int32_t w, int32_t h, std::vector<uint8_t>& out) {
     const kit::Image* screen = kit::imageAt(e.kit.images, e.composer.composedImage);
     int64_t stepX = int64_t(e.settings.screenWidth) * 16 / w, stepY = int64_t(e.settings.screenHeight) * 16 / h;
     sampleInto(screen, stepX, stepY, 4, w, h, out);
-    kit::deleteImage(e.kit.images, e.composer.composedImage);
-    e.composer.composedImage = -1;
+    graphics::releaseComposedImage(e);
 }
 
 bool seenMarkRange(Engine& e, const script::Command& c) {
@@ -523,8 +508,7 @@ void loadSystemData(Engine& e) {
     data::SystemData file;
     switch (data::readSystemDataFile(systemDataPath(e), file)) {
     case data::SystemDataRead::Read:
-        orInto(e.interp.readMarks, file.readMarks);
-        orInto(e.interp.seenMarks, file.seenMarks);
+        scenario::mergeMarks(e, file.readMarks, file.seenMarks);
         orInto(e.saves.reservedFlags, file.reservedFlags);
         orInto(e.banks.E, file.E);
         e.banks.G = file.G;
@@ -611,7 +595,7 @@ void runSaveCommand(Engine& e, const script::Command& c) {
     case script::kOpLoad:
         if (value(0) == 0) openLoadScreen(e, false);
         else if (slotPath(e, value(0)).empty())   // a negative slot arrives as its low byte
-            scenario::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
+            engine::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
         else loadGame(e, value(0));
         break;
     case script::kOpGameInit:

@@ -4,9 +4,9 @@
 // (an empty screen that a right click closes) and keep recording themselves.
 // Declared in screens/gallery.h.
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "engine/startup.h"
 #include "kit/desktop_open.h"
-#include "scenario/interpreter.h"
 #include "screens/config_screen.h"
 #include "screens/dictionary.h"
 #include "screens/gallery.h"
@@ -32,7 +32,7 @@ std::string textAt(const script::Command& c, size_t i) { return i < c.texts.size
 
 // An operand outside what the command can name: reported, and nothing happens.
 void reportBadOperand(Engine& e, const script::Command& c) {
-    scenario::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
+    engine::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
 }
 
 // WEB: only web pages and mail addresses, handed to the desktop's opener as
@@ -44,10 +44,10 @@ void openWebAddress(Engine& e, const script::Command& c) {
     switch (kit::kitOpenAddress(e.kit, address)) {
     case kit::OpenResult::Opened: break;
     case kit::OpenResult::Refused:
-        scenario::reportScriptError(e, script::kErrorKindScript, "WEB: " + address + " " + script::kMsgBadParameter);
+        engine::reportScriptError(e, script::kErrorKindScript, "WEB: " + address + " " + script::kMsgBadParameter);
         break;
     case kit::OpenResult::Failed:
-        scenario::reportScriptError(e, script::kErrorKindScript, "WEB: " + e.kit.opener.program + kMsgMissing);
+        engine::reportScriptError(e, script::kErrorKindScript, "WEB: " + e.kit.opener.program + kMsgMissing);
         break;
     }
 }

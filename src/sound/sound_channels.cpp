@@ -7,9 +7,9 @@
 #include "data/game_files.h"
 #include "data/temp_extract.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "kit/sound.h"
 #include "script/g_bank.h"
-#include "scenario/interpreter.h"
 #include "script/s_bank.h"
 #include "sound/music_stream.h"
 #include "sound/sound_volumes.h"
@@ -30,7 +30,7 @@ SoundState& state(Engine& e) { return e.sound; }
 bool configOpen(const Engine& e) { return e.dispatch.overlay == engine::kOverlayConfig; }
 
 void reportMissing(Engine& e, const char* prefix, const std::string& name) {
-    scenario::reportScriptError(e, scenario::kErrorKindPlain, prefix + name + kMissingSuffix);
+    engine::reportScriptError(e, engine::kErrorKindPlain, prefix + name + kMissingSuffix);
 }
 
 void release(Engine& e, int32_t& handle) {

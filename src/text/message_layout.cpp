@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "graphics/layers.h"
 #include "graphics/picture_cache.h"
+#include "scenario/interpreter.h"
 #include "screens/backlog.h"
 #include "script/s_bank.h"
 #include "sound/sound_channels.h"
@@ -259,7 +260,7 @@ void endOfLine(Engine& e) {
     auto& S = banks(e);
     // Text modes 1 and 2 count the characters of the whole page for auto mode.
     if (e.settings.textMode == 1 || e.settings.textMode == 2)
-        e.interp.charactersSinceWait += w.cursor;
+        scenario::countShownCharacters(e, w.cursor);
     else
         autoTime(e, w.cursor);
     w.column = indentColumn(e);

@@ -173,15 +173,14 @@ void toggleSkip(Engine& e) {
         q.skipArmed = false;
         break;
     }
-    S[script::kSkipMode] = q.skipMode ? 1 : 0;
+    setSkipMode(e, q.skipMode);
     if (q.skipMode) sound::stopVoice(e);
 }
 
 void toggleAuto(Engine& e) {
     QuickButtonState& q = e.quickButtons;
     MessageWindowState& w = e.messageWindow;
-    q.skipMode = false;
-    e.banks.S[script::kSkipMode] = 0;
+    setSkipMode(e, false);
     if (q.autoMode != 0) {
         w.autoCountdown = 0;
         q.autoMode = 0;
@@ -297,6 +296,18 @@ void loadButtons(Engine& e) {
 }
 
 }  // namespace
+
+void setSkipMode(Engine& e, bool on) {
+    e.quickButtons.skipMode = on;
+    e.banks.S[script::kSkipMode] = on ? 1 : 0;
+}
+
+void setCtrlSkip(Engine& e, bool held) {
+    setSkipMode(e, held);
+    e.quickButtons.skipWhileCtrl = held;
+}
+
+void clearAutoMode(Engine& e) { e.quickButtons.autoMode = 0; }
 
 int32_t autoModeFactor(const Engine& e) {
     int32_t v = std::clamp(e.banks.G[script::kAutoSpeed], 0, 255);

@@ -55,6 +55,12 @@ bool quickButtonsPress(Engine& engine, int32_t bits);
 bool quickButtonsRelease(Engine& engine);
 // Runs quick action n (the buttons and several keys).
 void quickAction(Engine& engine, int32_t action);
+// Skip mode and its mirror S8, always set together.
+void setSkipMode(Engine& engine, bool on);
+// Skipping while Ctrl is held: on at the press, off at the release (or a click).
+void setCtrlSkip(Engine& engine, bool held);
+// Auto mode ends at once (a click in the scenario, a load).
+void clearAutoMode(Engine& engine);
 // The auto-mode factor that G69 (or its level) gives.
 int32_t autoModeFactor(const Engine& engine);
 

@@ -78,6 +78,25 @@ TEST(ChoiceRun, FalseConditionHidesAnOptionAndTheSecondPlateRunsTheThirdBody) {
     EXPECT_EQ(r.at(0, 152, 350), 0u);   // no third plate
 }
 
+// G60 puts the pointer on the first plate (rows 240..279, columns 150..649), so
+// Enter, a left click where the pointer is, takes the first option; without it
+// the pointer stays at the top left corner, over no plate.
+TEST(ChoiceRun, PointerToChoicePutsThePointerOnTheFirstPlate) {
+    const std::string block = "@SELECT\n{\n<Alpha\n!V10=1\n<Beta\n!V10=2\n}\n";
+    struct Case {
+        std::string source;
+        int option;   // V10: the body that ran, 0 none
+        int gameMode;
+    };
+    const Case cases[] = {{"!G60=1\n" + block, 1, 1}, {block, 0, 2}};
+    for (const Case& c : cases) {
+        Played r = play(game(c.source), 5, "3 key enter\n");
+        ASSERT_EQ(r.run.status, 0) << r.run.output;
+        EXPECT_EQ(r.V(10), c.option) << c.source;
+        EXPECT_EQ(r.run.state["gameMode"], c.gameMode) << c.source;
+    }
+}
+
 TEST(ChoiceRun, RightClickBelongsToTheCancelOptionOrElseToTheSystemMenu) {
     const char* withCancel = "@SELECT\n{\n<Yes\n!V10=1\n<cancel\n!V10=9\n}\n";
     Played r = play(game(withCancel), 5, "2 rclick 10 10\n", {1});

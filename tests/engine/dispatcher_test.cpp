@@ -144,7 +144,7 @@ struct PressCase {
     PressOutcome outcome;
 };
 
-constexpr int32_t kPanelConfirm = 2;           // an open confirmation panel of any kind
+constexpr PanelKind kPanelConfirm = kPanelEndGame;   // an open confirmation panel of any kind
 constexpr int32_t kMoviePlaying = 1;           // full-screen movie state while it plays
 constexpr int32_t kMovieEndEarly = 4;          // the state a press asks for
 constexpr int32_t kClickEndableTransition = 2; // transitionState of a transition a click ends

@@ -74,7 +74,7 @@ TEST_F(KeyRouter, SpaceShowsOrHidesTheWindow) {
 }
 
 TEST_F(KeyRouter, AnOpenPanelOfKindOneSwallowsEveryKey) {
-    e().dispatch.panelKind = 1;
+    e().dispatch.panelKind = engine::kPanelNameEntry;
     for (int32_t code : {int32_t(engine::kKeyEscape), int32_t(engine::kKeyA), int32_t(65)}) EXPECT_TRUE(engine::keyPressRouter(e(), code));
     EXPECT_TRUE(e().pendingCalls.empty());
 }

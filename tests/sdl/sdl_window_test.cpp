@@ -99,6 +99,21 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
                                    std::filesystem::copy_options::overwrite_existing, ec);
     }
 
+    // Moving the pointer moves the system pointer in the window, below the menu
+    // bar, and the input copy says so at once and after the window's report.
+    kit::kitMovePointer(e->kit, 120, 80);
+    EXPECT_EQ(e->kit.input.mouseX, 120);
+    EXPECT_EQ(e->kit.input.mouseY, 80);
+    ASSERT_TRUE(engine::runFrame(*e));
+    ASSERT_TRUE(engine::runFrame(*e));
+    int pointerX = 0, pointerY = 0;
+    SDL_GetMouseState(&pointerX, &pointerY);
+    EXPECT_EQ(pointerX, 120);
+    EXPECT_EQ(pointerY, 80 + kit::kMenuBarHeight);
+    EXPECT_EQ(e->kit.input.mouseX, 120);
+    EXPECT_EQ(e->kit.input.mouseY, 80);
+    EXPECT_EQ(e->dispatch.mouseX, 120);
+
     // Closing the window ends the loop before that frame is presented.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
