@@ -579,7 +579,7 @@ void restoreResumePoint(Engine& e, const ResumePoint& point) {
     slot.position = point.position;
     size_t at = size_t(slot.position);
     // A script changed since the save: go on at the line after the saved one.
-    if (point.line != 0 && at + 2 <= slot.code.size() && data::readU16(slot.code.data() + at) != point.line)
+    if (point.line != 0 && at + 2 <= slot.code.size() && kit::readU16(slot.code.data() + at) != point.line)
         seekToLine(e, point.line + 1);
     // A LOAD command is a record being run: it must go on here, not after itself.
     jumpTo(st, slot.position);
