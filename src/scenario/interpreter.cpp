@@ -112,8 +112,6 @@ int32_t readColour(Engine& e, const ScriptSlot& slot) {
     return colour;
 }
 
-constexpr uint8_t kFirstOpcode = 16;
-
 // Moves the read position somewhere else than past the record.
 void jumpTo(InterpreterState& st, int32_t target) {
     st.readPosition = target;
@@ -170,7 +168,7 @@ struct Operands {
     Command operands(uint8_t opcode) {
         Command c;
         c.opcode = opcode;
-        if (!readOperands(slot, e.interp.readPosition, e.interp.recordEnd, operandLayout(opcode), c))
+        if (!readOperands(slot, e.interp.readPosition, e.interp.recordEnd, describeCommand(opcode)->layout, c))
             reportScriptError(e, kErrorKindScript, kMsgBadTextIndex);
         return c;
     }
@@ -283,11 +281,11 @@ int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
 
 void resetLayoutDefaults(Engine& e) { engine::rederiveLayoutValues(e); }
 
-int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateAtStart, bool& handled) {
+// The commands whose row names the control flow as owner.
+int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateAtStart) {
     InterpreterState& st = e.interp;
     auto& S = e.banks.S;
     Operands in{e, slot};
-    handled = true;
     switch (opcode) {
     case kOpIf: st.ifState = in.condition() ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
     case kOpElse: st.ifState = ifStateAtStart == kIfSkippedBlock ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
@@ -370,7 +368,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
         screens::writeSystemData(e);
         return ordinaryEnd(e, slot);
     }
-    default: handled = false; return kStepDone;
+    default: return ordinaryEnd(e, slot);
     }
 }
 
@@ -552,9 +550,9 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
         int32_t result = runKind(e, slot, kind);
         return result;
     }
-    bool handled = false;
-    int32_t result = runControl(e, slot, kind, ifStateAtStart, handled);
-    if (handled) return result;
+    const CommandDescription* command = describeCommand(kind);
+    if (command != nullptr && command->owner == CommandOwner::ControlFlow)
+        return runControl(e, slot, kind, ifStateAtStart);
     return runCommand(e, slot, kind);
 }
 

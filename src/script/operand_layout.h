@@ -1,5 +1,6 @@
-// The operands of every opcode: the one layout that the compiler writes and
-// the interpreter reads.
+// Operand layouts: the one description of a record's operands that the
+// compiler writes and the interpreter reads. Each command's layout is in its
+// row of command_descriptions.h.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace script {
 //   e  a condition expression up to its end token, evaluated in place
 //   #  the next "b" is a count that "*" uses: "*x" repeats x that many times
 //   ?  what follows is there only when the record goes on (WATCH ON, SET_SPR R)
-// nullptr for a byte that is no opcode.
+// The layout of an opcode's row; nullptr for a byte that is no opcode.
 const char* operandLayout(uint8_t opcode);
 
 // Writes operand values by a layout; a count that "#" writes is one of the

@@ -1,0 +1,57 @@
+// The one table of commands as the compiler and the interpreter walk it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/command_descriptions.h"
+#include "script/command_table.h"
+#include "script/compiled_script.h"
+#include "script/operand_layout.h"
+
+namespace {
+
+using namespace script;
+
+TEST(CommandTable, EverySourceNameLeadsToItsOwnRow) {
+    for (const CommandAlias& alias : kCommandAliases) {
+        std::string text(alias.name);
+        SCOPED_TRACE(text);
+        // As written, and with parameters after it: the search stops at this name.
+        for (const std::string& line : {text, text + "X,1"}) {
+            const CommandAlias* found = findCommand(line);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found, &alias);
+        }
+        const CommandDescription* row = describeCommand(alias.opcode);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->form, alias.form);
+        EXPECT_EQ(operandLayout(alias.opcode), row->layout);
+        EXPECT_EQ(findBlockForm(text) != nullptr, alias.form == OperandForm::BlockForm);
+    }
+    // The names that share a row tell it apart by their first operand.
+    EXPECT_EQ(findCommand("JMP A")->lead, 0);
+    EXPECT_EQ(findCommand("CHAIN A")->lead, 1);
+    EXPECT_EQ(findCommand("OBJ_OUT 1")->lead, 1);
+    EXPECT_EQ(findCommand("OBJ_MOV 1")->lead, 2);
+    EXPECT_EQ(findCommand("GRA X")->opcode, kOpBg);
+    // A name is found before the longer names it starts, never instead of them.
+    EXPECT_EQ(findCommand("GAMEINIT")->opcode, kOpGameInit);
+    EXPECT_EQ(findCommand("GAME")->opcode, kOpGame);
+    EXPECT_EQ(findCommand("EOC"), nullptr);
+}
+
+TEST(CommandTable, EveryOpcodeHasOneRowAndNoOtherByteHasOne) {
+    int rows = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const CommandDescription* row = describeCommand(uint8_t(byte));
+        if (row == nullptr) continue;
+        ++rows;
+        EXPECT_EQ(row->opcode, byte);
+        EXPECT_GE(byte, kFirstOpcode);
+    }
+    EXPECT_EQ(rows, int(std::size(kCommandDescriptions)));
+    for (uint8_t gap : {uint8_t(0), uint8_t(kKindFailedLine), uint8_t(58), uint8_t(98), uint8_t(114), uint8_t(255)})
+        EXPECT_EQ(describeCommand(gap), nullptr) << int(gap);
+}
+
+}  // namespace
