@@ -611,13 +611,12 @@ std::vector<uint8_t> makeThumbnail(Engine& e) {
 void clearSaveThumbnailName(Engine& e) { e.saves.thumbnailName.clear(); }
 
 void runSaveCommand(Engine& e, const script::Command& c) {
-    auto value = [&](size_t i) { return i < c.values.size() ? c.values[i] : 0; };
     switch (c.opcode) {
     case script::kOpLoad:
-        if (value(0) == 0) openLoadScreen(e, false);
-        else if (slotPath(e, value(0)).empty())   // a negative slot arrives as its low byte
+        if (c.value(0) == 0) openLoadScreen(e, false);
+        else if (slotPath(e, c.value(0)).empty())   // a negative slot arrives as its low byte
             scenario::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
-        else loadGame(e, value(0));
+        else loadGame(e, c.value(0));
         break;
     case script::kOpGameInit:
         engine::resetGameState(e);
@@ -635,7 +634,7 @@ void runSaveCommand(Engine& e, const script::Command& c) {
         saveGame(e, 0);
         openConfirmPanel(e, kPanelEndGame);
         break;
-    case script::kOpSaveThumb: e.saves.thumbnailName = c.texts.empty() ? std::string() : c.texts[0]; break;
+    case script::kOpSaveThumb: e.saves.thumbnailName = c.text(0); break;
     case script::kOpSeenFlag:
         if (seenMarkRange(e, c)) writeSystemData(e);
         break;

@@ -1,4 +1,5 @@
-// The one table of commands as the compiler and the interpreter walk it.
+// The one table of commands as the compiler and the interpreter walk it, and
+// the bounded operand access of a command.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,19 @@ TEST(CommandTable, EveryOpcodeHasOneRowAndNoOtherByteHasOne) {
     EXPECT_EQ(rows, int(std::size(kCommandDescriptions)));
     for (uint8_t gap : {uint8_t(0), uint8_t(kKindFailedLine), uint8_t(58), uint8_t(98), uint8_t(114), uint8_t(255)})
         EXPECT_EQ(describeCommand(gap), nullptr) << int(gap);
+}
+
+TEST(Command, OperandsPastTheLastReadAsZeroAndTheEmptyText) {
+    Command c;
+    c.values = {5, -3};
+    c.texts = {"", "name"};
+    EXPECT_EQ(c.value(0), 5);
+    EXPECT_EQ(c.value(1), -3);
+    EXPECT_EQ(c.value(2), 0);
+    EXPECT_EQ(c.text(1), "name");
+    EXPECT_EQ(c.text(2), "");
+    EXPECT_EQ(Command{}.value(0), 0);
+    EXPECT_EQ(Command{}.text(0), "");
 }
 
 }  // namespace
