@@ -499,13 +499,10 @@ bool jumpToLabel(Engine& e, const std::string& name) {
 
 void seekToLine(Engine& e, int32_t line) {
     ScriptSlot& slot = e.interp.slots[kScenarioSlot];
-    size_t pos = 0;
-    while (pos + 3 <= slot.code.size()) {
-        int32_t recordLine = data::readU16(slot.code.data() + pos);
-        if (recordLine >= line) break;
-        pos += 3 + slot.code[pos + 2];
-    }
-    slot.position = static_cast<int32_t>(std::min(pos, slot.code.size()));
+    int64_t pos = 0;
+    RecordView record;
+    while (readRecordHeader(slot.code, pos, record) && record.line < line) pos = record.end;
+    slot.position = static_cast<int32_t>(std::min<int64_t>(pos, int64_t(slot.code.size())));
 }
 
 void clearCallStack(Engine& e) {
@@ -526,18 +523,18 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     S[kRecordStart] = static_cast<int32_t>(pos);
     // A record must lie wholly inside the code; running off the end or into a
     // damaged record stops the script instead of reading past it.
-    if (pos < 0 || pos + 3 > int64_t(slot.code.size()) || pos + 3 + slot.code[pos + 2] > int64_t(slot.code.size())) {
+    RecordView record;
+    if (!readRecordAt(slot.code, pos, record)) {
         bool atEnd = pos >= int64_t(slot.code.size()) - 1;
         reportScriptError(e, kErrorKindScript, atEnd ? kMsgRanOffEnd : kMsgDamagedRecord);
         halt(e);
         return kStepEndFrame;
     }
-    slot.line = data::readU16(slot.code.data() + pos);
-    uint8_t length = slot.code[pos + 2];
-    st.readPosition = static_cast<int32_t>(pos + 3);
+    slot.line = record.line;
+    st.readPosition = record.body;
     st.jumped = false;
-    st.recordEnd = static_cast<int32_t>(pos + 3 + length);
-    uint8_t kind = length > 0 ? slot.code[st.readPosition++] : uint8_t(kKindNothing);
+    st.recordEnd = record.end;
+    uint8_t kind = record.length > 0 ? slot.code[st.readPosition++] : uint8_t(kKindNothing);
     if (st.ifState == kIfSkipNext && kind != kKindBlockOpen) {
         st.ifState = kIfRun;
         slot.position = st.recordEnd;

@@ -23,6 +23,7 @@
 #include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "screens/window_menu.h"
+#include "script/compiled_script.h"
 #include "script/error_sink.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -275,9 +276,9 @@ void restoreInterpreter(Engine& e, const data::SlotHeader& h) {
     script::ScriptSlot& slot = st.slots[script::kScenarioSlot];
     slot.position = S[script::kRecordStart];
     int32_t line = S[script::kSourceLine];
-    size_t at = size_t(slot.position);
+    script::RecordView record;
     // A script changed since the save: go on at the line after the saved one.
-    if (line != 0 && at + 2 <= slot.code.size() && (slot.code[at] | slot.code[at + 1] << 8) != line)
+    if (line != 0 && script::readRecordHeader(slot.code, slot.position, record) && record.line != line)
         scenario::seekToLine(e, line + 1);
     for (int i = 0; i < scenario::kCallStackDepth; ++i) {
         st.callStack[i].position = S[script::kReturnPositionFirst + i];

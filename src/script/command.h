@@ -15,6 +15,7 @@ struct Command {
     std::vector<int32_t> values;      // every operand in record order (text operands: their index)
     std::vector<std::string> texts;   // beside values: the text of a text operand, else empty
     int32_t line = 0;                 // source line of the record
+    bool complete = true;             // false when the record ended before its layout did
 
     // Operand i, or 0 past the last one (a record cut short).
     int32_t value(size_t i) const { return i < values.size() ? values[i] : 0; }

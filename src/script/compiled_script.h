@@ -53,6 +53,9 @@ enum RecordKind : uint8_t {
 };
 static_assert(kKindFailedLine < kFirstOpcode);
 
+// The operands of an option record after its kind byte (letters in operand_layout.h).
+constexpr const char kOptionLayout[] = "se";
+
 // Block types written with "{" and "}".
 enum BlockType : uint8_t { kBlockForm = 0, kBlockIf = 1, kBlockLoop = 2 };
 
@@ -87,6 +90,19 @@ struct CompiledScriptHeader {
     uint16_t labelCount = 0;
     uint16_t lineCount = 0;
 };
+
+// One record of a code area.
+struct RecordView {
+    int32_t line = 0;     // source line (0-based)
+    int32_t length = 0;   // body length
+    int32_t body = 0;     // position of the body's first byte: the record kind or opcode
+    int32_t end = 0;      // position after the body, where the next record starts
+};
+
+// The record at position: false when its header or its body runs past the code.
+bool readRecordAt(const std::vector<uint8_t>& code, int64_t position, RecordView& record);
+// Only its header: false when that runs past the code; the body may (end says where it would stop).
+bool readRecordHeader(const std::vector<uint8_t>& code, int64_t position, RecordView& record);
 
 // Reads the 16-byte header; false when fewer bytes are given.
 bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header);

@@ -27,7 +27,11 @@ struct Reader {
     Command& command;
     bool textsOk = true;
 
-    uint8_t byte() { return position < end ? slot.code[position++] : 0; }
+    uint8_t byte() {
+        if (position < end) return slot.code[position++];
+        command.complete = false;
+        return 0;
+    }
     uint16_t word() {
         const uint8_t raw[2] = {byte(), byte()};
         return data::readU16(raw);

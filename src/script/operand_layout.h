@@ -29,8 +29,8 @@ const char* operandLayout(uint8_t opcode);
 bool putOperands(ByteWriter& body, const char* layout, const std::vector<int32_t>& values);
 
 // Reads operands by a layout from slot.code[position, end) into command and
-// moves position on; bytes past end read as 0, so a short record is never
-// read beyond. Stops before an "e". False when a text index lies outside the
+// moves position on; bytes past end read as 0 (command.complete turns false),
+// so a short record is never read beyond. Stops before an "e". False when a text index lies outside the
 // slot's text table.
 bool readOperands(const ScriptSlot& slot, int32_t& position, int32_t end, const char* layout, Command& command);
 

@@ -1,5 +1,5 @@
-// The one table of commands as the compiler and the interpreter walk it, and
-// the bounded operand access of a command.
+// The one table of commands as the compiler and the interpreter walk it, the
+// record reader both sides share, and the bounded operand access of a command.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +53,38 @@ TEST(CommandTable, EveryOpcodeHasOneRowAndNoOtherByteHasOne) {
     EXPECT_EQ(rows, int(std::size(kCommandDescriptions)));
     for (uint8_t gap : {uint8_t(0), uint8_t(kKindFailedLine), uint8_t(58), uint8_t(98), uint8_t(114), uint8_t(255)})
         EXPECT_EQ(describeCommand(gap), nullptr) << int(gap);
+}
+
+TEST(RecordReader, ReadsOnlyRecordsThatLieInsideTheCode) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> code;
+        int64_t position;
+        bool header;   // readRecordHeader
+        bool whole;    // readRecordAt
+    };
+    const Case cases[] = {
+        {"a record and the closing byte", {7, 1, 2, 16, 9, 0}, 0, true, true},
+        {"an empty body", {1, 0, 0, 0}, 0, true, true},
+        {"a body that ends with the code", {1, 0, 1, 4}, 0, true, true},
+        {"a body one byte past the code", {1, 0, 2, 4}, 0, true, false},
+        {"a header cut short", {1, 0}, 0, false, false},
+        {"the closing byte", {1, 0, 0, 0}, 3, false, false},
+        {"a position past the code", {1, 0, 0, 0}, 9, false, false},
+        {"a negative position", {1, 0, 0, 0}, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordView record;
+        EXPECT_EQ(readRecordHeader(c.code, c.position, record), c.header);
+        RecordView whole;
+        EXPECT_EQ(readRecordAt(c.code, c.position, whole), c.whole);
+        if (!c.header) continue;
+        EXPECT_EQ(record.line, c.code[c.position] | c.code[c.position + 1] << 8);
+        EXPECT_EQ(record.length, c.code[c.position + 2]);
+        EXPECT_EQ(record.body, c.position + kRecordHeaderSize);
+        EXPECT_EQ(record.end, record.body + record.length);
+    }
 }
 
 TEST(Command, OperandsPastTheLastReadAsZeroAndTheEmptyText) {
