@@ -38,19 +38,6 @@ bool readStrings(const uint8_t* data, size_t end, size_t& pos, size_t count, std
 
 }  // namespace
 
-bool readRecordHeader(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
-    if (position < 0 || position + kRecordHeaderSize > int64_t(code.size())) return false;
-    record.line = readU16(code.data() + position);
-    record.length = code[size_t(position) + 2];
-    record.body = int32_t(position + kRecordHeaderSize);
-    record.end = record.body + record.length;
-    return true;
-}
-
-bool readRecordAt(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
-    return readRecordHeader(code, position, record) && record.end <= int64_t(code.size());
-}
-
 bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header) {
     if (data == nullptr || size < size_t(kHeaderSize)) return false;
     header.totalSize = readU32(data);

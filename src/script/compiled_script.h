@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_order.h"
 #include "script/command_descriptions.h"   // the opcodes
 
 namespace script {
@@ -99,10 +100,22 @@ struct RecordView {
     int32_t end = 0;      // position after the body, where the next record starts
 };
 
+// Only the header of the record at position: false when that runs past the
+// code; the body may (end says where it would stop). Inline: the interpreter
+// reads thousands of records a frame.
+inline bool readRecordHeader(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
+    if (position < 0 || position + kRecordHeaderSize > int64_t(code.size())) return false;
+    record.line = data::readU16(code.data() + position);
+    record.length = code[size_t(position) + 2];
+    record.body = int32_t(position + kRecordHeaderSize);
+    record.end = record.body + record.length;
+    return true;
+}
+
 // The record at position: false when its header or its body runs past the code.
-bool readRecordAt(const std::vector<uint8_t>& code, int64_t position, RecordView& record);
-// Only its header: false when that runs past the code; the body may (end says where it would stop).
-bool readRecordHeader(const std::vector<uint8_t>& code, int64_t position, RecordView& record);
+inline bool readRecordAt(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
+    return readRecordHeader(code, position, record) && record.end <= int64_t(code.size());
+}
 
 // Reads the 16-byte header; false when fewer bytes are given.
 bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header);
