@@ -14,9 +14,10 @@ void checkImage(const script::CompileResult& result) {
     if (!result.written) return;
     const std::vector<uint8_t>& code = result.script.code;
     if (code.empty() || code.size() > size_t(script::kCodeBufferSize) || code.back() != 0) std::abort();
-    size_t pos = 0;
-    while (pos + 3 <= code.size() - 1) pos += 3 + code[pos + 2];
-    if (pos != code.size() - 1) std::abort();   // records must tile the code area exactly
+    int64_t pos = 0;
+    script::RecordView record;
+    while (pos < int64_t(code.size()) - 1 && script::readRecordAt(code, pos, record)) pos = record.end;
+    if (pos != int64_t(code.size()) - 1) std::abort();   // records must tile the code area exactly
     std::vector<uint8_t> image = script::writeCompiledScript(result.script);
     script::CompiledScript back;
     if (!script::readCompiledScript(image.data(), image.size(), back)) std::abort();

@@ -22,15 +22,12 @@ namespace {
 
 constexpr int32_t kEffectsOffTransition = 4;   // the quick fade used when effects are off
 
-int32_t value(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
-std::string text(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
-
 // The name plate and speaker of the message window are cleared by a scene change.
 void clearSpeaker(Engine& e) { text::clearSpeakerName(e); }
 
 void backgroundCommand(Engine& e, const script::Command& c) {
-    int32_t transition = value(c, 0);
-    std::string name = text(c, 1);
+    int32_t transition = c.value(0);
+    std::string name = c.text(1);
     if (e.dispatch.gameMode == engine::kModeRoll) {
         scenario::rollBackground(e, name);
         return;
@@ -48,36 +45,36 @@ void backgroundCommand(Engine& e, const script::Command& c) {
 
 void spritesCommand(Engine& e, const script::Command& c) {
     SceneLayers& l = e.layers;
-    int32_t transition = value(c, 0);
-    int32_t count = std::min<int32_t>(value(c, 1), kSetPositions);
+    int32_t transition = c.value(0);
+    int32_t count = std::min<int32_t>(c.value(1), kSetPositions);
     l.spriteLine = c.line;
     l.spriteTransition = transition;
     clearSpeaker(e);
     l.spriteCount = count;
     for (int32_t i = 0; i < count; ++i) {
-        if (value(c, 2 + i) < 0) l.spriteNames[i].clear();
-        else if (text(c, 2 + i) != "-") l.spriteNames[i] = text(c, 2 + i);
+        if (c.value(2 + i) < 0) l.spriteNames[i].clear();
+        else if (c.text(2 + i) != "-") l.spriteNames[i] = c.text(2 + i);
     }
     setSprites(e, transition);
 }
 
 void bringCommand(Engine& e, const script::Command& c) {
     SceneLayers& l = e.layers;
-    l.bringMode = value(c, 0);
-    int32_t n = value(c, 1);
+    l.bringMode = c.value(0);
+    int32_t n = c.value(1);
     if (n == 0) {
         l.bringScale.fill(256);
         return;
     }
     e.banks.S[script::kBringValueCount] = n;
-    for (int32_t i = 0; i < n && i < kSetPositions; ++i) l.bringScale[i] = value(c, 2 + i) * 64 + 256;
+    for (int32_t i = 0; i < n && i < kSetPositions; ++i) l.bringScale[i] = c.value(2 + i) * 64 + 256;
 }
 
 void characterValue(Engine& e, const script::Command& c, bool zoom) {
-    int32_t slot = value(c, 0);
+    int32_t slot = c.value(0);
     if (slot < 0 || slot >= kCharacterSlots) return;
-    if (zoom) e.layers.sprites[slot].zoom = value(c, 1);
-    else e.layers.sprites[slot].opacity = value(c, 1);
+    if (zoom) e.layers.sprites[slot].zoom = c.value(1);
+    else e.layers.sprites[slot].opacity = c.value(1);
 }
 
 }  // namespace
@@ -88,41 +85,41 @@ void runPictureCommand(Engine& e, const script::Command& c) {
     case kOpBg:
     case kOpBgKeep: backgroundCommand(e, c); break;
     case kOpSpr: spritesCommand(e, c); break;
-    case kOpClearSprites: removeSprites(e, value(c, 0)); break;
-    case kOpOverlay: setOverlay(e, text(c, 1), value(c, 0)); break;
+    case kOpClearSprites: removeSprites(e, c.value(0)); break;
+    case kOpOverlay: setOverlay(e, c.text(1), c.value(0)); break;
     case kOpBgZoom:
         e.layers.zoomLine = c.line;
-        e.layers.zoomTime = value(c, 1);
-        zoomBackground(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3));
+        e.layers.zoomTime = c.value(1);
+        zoomBackground(e, c.value(0), c.value(1), c.value(2), c.value(3));
         break;
-    case kOpInSpr: moveSprite(e, 0, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
-    case kOpOutSpr: moveSprite(e, 1, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
-    case kOpMovSpr: moveSprite(e, 2, value(c, 0), value(c, 1), value(c, 2), value(c, 3)); break;
-    case kOpPosSpr: placeSprite(e, value(c, 0), value(c, 1), value(c, 2)); break;
-    case kOpChar: placeCharacter(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
-    case kOpDelChar: removeCharacter(e, value(c, 0)); break;
+    case kOpInSpr: moveSprite(e, 0, c.value(0), c.value(1), c.value(2), c.value(3)); break;
+    case kOpOutSpr: moveSprite(e, 1, c.value(0), c.value(1), c.value(2), c.value(3)); break;
+    case kOpMovSpr: moveSprite(e, 2, c.value(0), c.value(1), c.value(2), c.value(3)); break;
+    case kOpPosSpr: placeSprite(e, c.value(0), c.value(1), c.value(2)); break;
+    case kOpChar: placeCharacter(e, c.value(0), c.text(1), c.value(2), c.value(3)); break;
+    case kOpDelChar: removeCharacter(e, c.value(0)); break;
     case kOpTransSpr: characterValue(e, c, false); break;
     case kOpZoomSpr: characterValue(e, c, true); break;
     case kOpBring: bringCommand(e, c); break;
-    case kOpObjSet: setObject(e, value(c, 0), text(c, 1), value(c, 2), value(c, 3)); break;
-    case kOpObjDel: removeObject(e, value(c, 0)); break;
-    case kOpObjMove: moveObject(e, value(c, 0), value(c, 1), value(c, 2), value(c, 3), value(c, 4)); break;
-    case kOpAnim: playMovieCommand(e, text(c, 0)); break;
+    case kOpObjSet: setObject(e, c.value(0), c.text(1), c.value(2), c.value(3)); break;
+    case kOpObjDel: removeObject(e, c.value(0)); break;
+    case kOpObjMove: moveObject(e, c.value(0), c.value(1), c.value(2), c.value(3), c.value(4)); break;
+    case kOpAnim: playMovieCommand(e, c.text(0)); break;
     case kOpBgAnim:
-        e.movie.backgroundLoop = value(c, 2) != 0;
-        setMovieBackground(e, text(c, 0));
-        startTransition(e, value(c, 1));
+        e.movie.backgroundLoop = c.value(2) != 0;
+        setMovieBackground(e, c.text(0));
+        startTransition(e, c.value(1));
         break;
-    case kOpManpu: startMangaSymbol(e, text(c, 0), value(c, 1), false); break;
-    case kOpUpdate: startTransition(e, value(c, 0)); break;
-    case kOpMask: loadMaskPicture(e, text(c, 0)); break;
-    case kOpMakeMask: generateMask(e, value(c, 0)); break;
+    case kOpManpu: startMangaSymbol(e, c.text(0), c.value(1), false); break;
+    case kOpUpdate: startTransition(e, c.value(0)); break;
+    case kOpMask: loadMaskPicture(e, c.text(0)); break;
+    case kOpMakeMask: generateMask(e, c.value(0)); break;
     case kOpMaskFade:
         // A time is never negative: the word is read unsigned.
-        if (!e.quickButtons.skipMode) maskFade(e, value(c, 0) & 0xFFFF, text(c, 1));
+        if (!e.quickButtons.skipMode) maskFade(e, c.value(0) & 0xFFFF, c.text(1));
         break;
-    case kOpShake: startShake(e, value(c, 0), value(c, 1), value(c, 2)); break;
-    case kOpScroll: scrollPicture(e, text(c, 0), value(c, 1), value(c, 2)); break;
+    case kOpShake: startShake(e, c.value(0), c.value(1), c.value(2)); break;
+    case kOpScroll: scrollPicture(e, c.text(0), c.value(1), c.value(2)); break;
     case kOpMemClear:
         emptyPictureCache(e);
         rebuildGraphics(e, 0);

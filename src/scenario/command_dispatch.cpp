@@ -24,118 +24,6 @@ namespace scenario {
 
 namespace {
 
-// How a step ends after a command: o ordinary, r ordinary with one run-on
-// step, y end the frame; some commands decide by their operands or state.
-enum class End : uint8_t {
-    Ordinary,
-    RunOn,
-    Yield,
-    YieldUnlessNoTransition,   // BG, GRA, BGKEEP: o with transition 0 (outside the roll)
-    RunOnWithoutTransition,    // FACE: r with transition 0, else o
-    RunOnWithoutSecond,        // BGZOOM: r when p1 is 0, else o
-    YieldUnlessSkipping,       // UNTIL, MFADE: o in skip mode
-    YieldUnlessMoviesOff,      // ANIM: o when movies are off (G52)
-    YieldInReplay,             // EXIT_KAISO: y when S1 is 2
-};
-
-enum class Owner : uint8_t { Interpreter, Pictures, Window, Sound, Screens, Choices, Saves, Roll };
-
-// The operands are decoded by the opcode's layout (script/operand_layout.h).
-struct CommandRule {
-    uint8_t opcode;
-    const char* name;
-    End end;
-    Owner owner;
-};
-
-constexpr CommandRule kCommands[] = {
-    {kOpBg, "BG", End::YieldUnlessNoTransition, Owner::Pictures},
-    {kOpBgKeep, "BGKEEP", End::YieldUnlessNoTransition, Owner::Pictures},
-    {kOpSpr, "SPR", End::Ordinary, Owner::Pictures},
-    {kOpClearSprites, "CLRS", End::Ordinary, Owner::Pictures},
-    {kOpVoice, "CV", End::Ordinary, Owner::Sound},
-    {kOpSe, "SE", End::Ordinary, Owner::Sound},
-    {kOpSeLoop, "SELOOP", End::Ordinary, Owner::Sound},
-    {kOpSeOff, "SEOFF", End::Ordinary, Owner::Sound},
-    {kOpXfade, "XFADE", End::Ordinary, Owner::Interpreter},
-    {kOpMusic, "MUSIC", End::Ordinary, Owner::Sound},
-    {kOpSelect, "SELECT", End::Ordinary, Owner::Choices},
-    {kOpClickMap, "CLICKMAP", End::Ordinary, Owner::Choices},
-    {kOpShake, "SHAKE", End::Ordinary, Owner::Pictures},
-    {kOpWinOpen, "WIN_OPEN", End::Yield, Owner::Window},
-    {kOpWinClose, "WIN_CLOSE", End::Yield, Owner::Window},
-    {kOpSleep, "SLEEP", End::Yield, Owner::Interpreter},
-    {kOpUntil, "UNTIL", End::YieldUnlessSkipping, Owner::Interpreter},
-    {kOpGameInit, "GAMEINIT", End::Ordinary, Owner::Saves},
-    {kOpSwitch, "SWITCH", End::Ordinary, Owner::Choices},
-    {kOpBring, "BRING", End::Ordinary, Owner::Pictures},
-    {kOpTitle, "TITLE", End::Ordinary, Owner::Interpreter},
-    {kOpSaveCtrl, "SAVECTRL", End::Ordinary, Owner::Interpreter},
-    {kOpMask, "MASK", End::Yield, Owner::Pictures},
-    {kOpMap, "MAP", End::Yield, Owner::Screens},
-    {kOpDebugMode, "DBG_MODE", End::Ordinary, Owner::Interpreter},
-    {kOpGameClear, "GAMECLR", End::Yield, Owner::Saves},
-    {kOpExitGame, "EXITGAME", End::Yield, Owner::Saves},
-    {kOpLoad, "LOAD", End::Yield, Owner::Saves},
-    {kOpComputedJump, "CJMP", End::Ordinary, Owner::Choices},
-    {kOpSetName, "SETNAME", End::Yield, Owner::Screens},
-    {kOpConfig, "CONFIG", End::Yield, Owner::Screens},
-    {kOpViewer, "VIEWER", End::Yield, Owner::Screens},
-    {kOpOverlay, "OVR", End::Ordinary, Owner::Pictures},
-    {kOpWatch, "WATCH", End::Ordinary, Owner::Interpreter},
-    {kOpObjSet, "OBJ_SET", End::RunOn, Owner::Pictures},
-    {kOpObjDel, "OBJ_DEL", End::RunOn, Owner::Pictures},
-    {kOpObjMove, "OBJ_MOV", End::Ordinary, Owner::Pictures},
-    {kOpAnim, "ANIM", End::YieldUnlessMoviesOff, Owner::Pictures},
-    {kOpMakeMask, "MAKE_MASK", End::Ordinary, Owner::Pictures},
-    {kOpTwSet, "TW_SET", End::Ordinary, Owner::Interpreter},
-    {kOpWeb, "WEB", End::Yield, Owner::Screens},
-    {kOpFace, "FACE", End::RunOnWithoutTransition, Owner::Window},
-    {kOpObj, "OBJ", End::Ordinary, Owner::Interpreter},
-    {kOpSpecial, "SPECIAL", End::Ordinary, Owner::Interpreter},
-    {kOpScroll, "SCROLL", End::Ordinary, Owner::Pictures},
-    {kOpRollMode, "ROLLMODE", End::Ordinary, Owner::Roll},
-    {kOpGraEntry, "GRA_ENTRY", End::Ordinary, Owner::Screens},
-    {kOpUpdate, "UPDATE", End::Yield, Owner::Pictures},
-    {kOpInSpr, "IN_SPR", End::Yield, Owner::Pictures},
-    {kOpOutSpr, "OUT_SPR", End::Yield, Owner::Pictures},
-    {kOpMovSpr, "MOV_SPR", End::Yield, Owner::Pictures},
-    {kOpClick, "CLICK", End::Yield, Owner::Interpreter},
-    {kOpCls, "CLS", End::Yield, Owner::Window},
-    {kOpPosSpr, "POS_SPR", End::RunOn, Owner::Pictures},
-    {kOpMaskFade, "MFADE", End::YieldUnlessSkipping, Owner::Pictures},
-    {kOpChar, "CHAR", End::RunOn, Owner::Pictures},
-    {kOpDelChar, "DEL_CHAR", End::RunOn, Owner::Pictures},
-    {kOpMemClear, "MEMCLR", End::Ordinary, Owner::Pictures},
-    {kOpMulti, "MULTI", End::Ordinary, Owner::Sound},
-    {kOpChangeWindow, "CHG_TW", End::Ordinary, Owner::Window},
-    {kOpTwMode, "TW_MODE", End::Ordinary, Owner::Window},
-    {kOpTransSpr, "TRANS_SPR", End::RunOn, Owner::Pictures},
-    {kOpZoomSpr, "ZOOM_SPR", End::RunOn, Owner::Pictures},
-    {kOpDict, "DICT", End::Ordinary, Owner::Screens},
-    {kOpSaveThumb, "SAVE_THMB", End::Ordinary, Owner::Saves},
-    {kOpLoopSeFadeOut, "LPSEFO", End::Ordinary, Owner::Sound},
-    {kOpBgZoom, "BGZOOM", End::RunOnWithoutSecond, Owner::Pictures},
-    {kOpLoopSeFadeIn, "LPSEFI", End::Ordinary, Owner::Sound},
-    {kOpLoopSeCross, "LPSEXF", End::Ordinary, Owner::Sound},
-    {kOpSeenFlag, "SEENFLAG", End::Ordinary, Owner::Saves},
-    {kOpSetSpr, "SET_SPR", End::Ordinary, Owner::Interpreter},
-    {kOpBgAnim, "BG_ANIM", End::Ordinary, Owner::Pictures},
-    {kOpBgVoice, "BGCV", End::Ordinary, Owner::Sound},
-    {kOpExitKaiso, "EXIT_KAISO", End::YieldInReplay, Owner::Screens},
-    {kOpManpu, "MANPU", End::Ordinary, Owner::Pictures},
-    {kOpSelTree, "SELTREE", End::Yield, Owner::Screens},
-    {kOpFlagSet, "FLAGSET", End::Ordinary, Owner::Interpreter},
-    {kOpFlagSet2, "FLAGSET2", End::Ordinary, Owner::Interpreter},
-    {kOpFullOpen, "FULLOPEN", End::Ordinary, Owner::Screens},
-};
-
-const CommandRule* findRule(uint8_t opcode) {
-    for (const CommandRule& rule : kCommands)
-        if (rule.opcode == opcode) return &rule;
-    return nullptr;
-}
-
 // SET_SPR: a set of n sprites takes its positions from entry Tn of the
 // standard position tables.
 constexpr int32_t kSetSprMaxValues = 5;   // a sprite set has at most five positions
@@ -253,18 +141,19 @@ void runInterpreterCommand(Engine& e, const Command& c) {
     }
 }
 
-bool yieldsFor(Engine& e, const CommandRule& rule, const Command& c, bool& runOn) {
+bool yieldsFor(Engine& e, StepEnd end, const Command& c, bool& runOn) {
     runOn = false;
-    switch (rule.end) {
-    case End::Ordinary: return false;
-    case End::RunOn: runOn = true; return false;
-    case End::Yield: return true;
-    case End::YieldUnlessNoTransition: return c.values[0] != 0 || e.dispatch.gameMode == engine::kModeRoll;
-    case End::RunOnWithoutTransition: runOn = c.values[0] == 0; return false;
-    case End::RunOnWithoutSecond: runOn = c.values.size() > 1 && c.values[1] == 0; return false;
-    case End::YieldUnlessSkipping: return !e.quickButtons.skipMode;
-    case End::YieldUnlessMoviesOff: return e.banks.G[kMoviesOff] == 0;
-    case End::YieldInReplay: return e.banks.S[kGameState] == kGameStateReplay;
+    switch (end) {
+    case StepEnd::Ordinary: return false;
+    case StepEnd::RunOn: runOn = true; return false;
+    case StepEnd::Yield: return true;
+    case StepEnd::YieldUnlessNoTransition: return c.values[0] != 0 || e.dispatch.gameMode == engine::kModeRoll;
+    case StepEnd::RunOnWithoutTransition: runOn = c.values[0] == 0; return false;
+    case StepEnd::RunOnWithoutSecond: runOn = c.values.size() > 1 && c.values[1] == 0; return false;
+    case StepEnd::YieldUnlessSkipping: return !e.quickButtons.skipMode;
+    case StepEnd::YieldUnlessMoviesOff: return e.banks.G[kMoviesOff] == 0;
+    case StepEnd::YieldInReplay: return e.banks.S[kGameState] == kGameStateReplay;
+    case StepEnd::ControlFlow: return false;   // never here: the interpreter runs these itself
     }
     return false;
 }
@@ -273,9 +162,9 @@ bool yieldsFor(Engine& e, const CommandRule& rule, const Command& c, bool& runOn
 
 int32_t runCommand(Engine& e, ScriptSlot& slot, uint8_t opcode) {
     InterpreterState& st = e.interp;
-    const CommandRule* rule = findRule(opcode);
-    if (!rule) {
-        // An opcode no compiler writes: skip the record.
+    const CommandDescription* rule = describeCommand(opcode);
+    if (!rule || rule->owner == CommandOwner::ControlFlow) {
+        // An opcode no compiler writes (or control flow, which never comes here): skip the record.
         slot.position = st.recordEnd;
         return kStepDone;
     }
@@ -284,18 +173,19 @@ int32_t runCommand(Engine& e, ScriptSlot& slot, uint8_t opcode) {
     command.name = rule->name;
     command.line = slot.line;
     // A bad text index reads as an empty text here; the unit that uses it reports what is missing.
-    readOperands(slot, st.readPosition, st.recordEnd, operandLayout(opcode), command);
+    readOperands(slot, st.readPosition, st.recordEnd, rule->layout, command);
     bool runOn = false;
-    bool yield = yieldsFor(e, *rule, command, runOn);
+    bool yield = yieldsFor(e, rule->end, command, runOn);
     switch (rule->owner) {
-    case Owner::Interpreter: runInterpreterCommand(e, command); break;
-    case Owner::Pictures: graphics::runPictureCommand(e, command); break;
-    case Owner::Window: text::runWindowCommand(e, command); break;
-    case Owner::Sound: sound::runSoundCommand(e, command); break;
-    case Owner::Screens: screens::runScreenCommand(e, command); break;
-    case Owner::Choices: yield = screens::startBlockForm(e, command); break;
-    case Owner::Saves: screens::runSaveCommand(e, command); break;
-    case Owner::Roll: runRollCommand(e, command); break;
+    case CommandOwner::ControlFlow: break;   // run by the interpreter before it gets here
+    case CommandOwner::Interpreter: runInterpreterCommand(e, command); break;
+    case CommandOwner::Pictures: graphics::runPictureCommand(e, command); break;
+    case CommandOwner::Window: text::runWindowCommand(e, command); break;
+    case CommandOwner::Sound: sound::runSoundCommand(e, command); break;
+    case CommandOwner::Screens: screens::runScreenCommand(e, command); break;
+    case CommandOwner::Choices: yield = screens::startBlockForm(e, command); break;
+    case CommandOwner::Saves: screens::runSaveCommand(e, command); break;
+    case CommandOwner::Roll: runRollCommand(e, command); break;
     }
     slot.position = st.jumped ? st.readPosition : st.recordEnd;   // a block form or a load sent the script on
     if (runOn) e.dispatch.runOnCount = 1;

@@ -1,6 +1,7 @@
-// Runs the commands that are not control flow: decodes the operands at the
-// offsets the compiler wrote, carries out what the interpreter keeps itself
-// and hands the rest to the unit that owns the command.
+// Runs the commands that are not control flow: decodes the operands by the
+// command's row (script/command_descriptions.h), ends the step as the row says,
+// carries out what the interpreter keeps itself and hands the rest to the unit
+// that the row names as owner.
 #pragma once
 
 #include <cstdint>

@@ -109,8 +109,6 @@ int32_t readColour(Engine& e, const ScriptSlot& slot) {
     return colour;
 }
 
-constexpr uint8_t kFirstOpcode = 16;
-
 // Moves the read position somewhere else than past the record.
 void jumpTo(InterpreterState& st, int32_t target) {
     st.readPosition = target;
@@ -167,7 +165,7 @@ struct Operands {
     Command operands(uint8_t opcode) {
         Command c;
         c.opcode = opcode;
-        if (!readOperands(slot, e.interp.readPosition, e.interp.recordEnd, operandLayout(opcode), c))
+        if (!readOperands(slot, e.interp.readPosition, e.interp.recordEnd, describeCommand(opcode)->layout, c))
             reportScriptError(e, kErrorKindScript, kMsgBadTextIndex);
         return c;
     }
@@ -280,11 +278,11 @@ int32_t returnFromCall(Engine& e, ScriptSlot& slot) {
 
 void resetLayoutDefaults(Engine& e) { engine::rederiveLayoutValues(e); }
 
-int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateAtStart, bool& handled) {
+// The commands whose row names the control flow as owner.
+int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateAtStart) {
     InterpreterState& st = e.interp;
     auto& S = e.banks.S;
     Operands in{e, slot};
-    handled = true;
     switch (opcode) {
     case kOpIf: st.ifState = in.condition() ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
     case kOpElse: st.ifState = ifStateAtStart == kIfSkippedBlock ? kIfRun : kIfSkipNext; return ordinaryEnd(e, slot);
@@ -366,7 +364,7 @@ int32_t runControl(Engine& e, ScriptSlot& slot, uint8_t opcode, int32_t ifStateA
         screens::writeSystemData(e);
         return ordinaryEnd(e, slot);
     }
-    default: handled = false; return kStepDone;
+    default: return ordinaryEnd(e, slot);
     }
 }
 
@@ -475,13 +473,10 @@ bool jumpToLabel(Engine& e, const std::string& name) {
 
 void seekToLine(Engine& e, int32_t line) {
     ScriptSlot& slot = e.interp.slots[kScenarioSlot];
-    size_t pos = 0;
-    while (pos + 3 <= slot.code.size()) {
-        int32_t recordLine = kit::readU16(slot.code.data() + pos);
-        if (recordLine >= line) break;
-        pos += 3 + slot.code[pos + 2];
-    }
-    slot.position = static_cast<int32_t>(std::min(pos, slot.code.size()));
+    int64_t pos = 0;
+    RecordView record;
+    while (readRecordHeader(slot.code, pos, record) && record.line < line) pos = record.end;
+    slot.position = static_cast<int32_t>(std::min<int64_t>(pos, int64_t(slot.code.size())));
 }
 
 void clearCallStack(Engine& e) {
@@ -502,18 +497,18 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
     S[kRecordStart] = static_cast<int32_t>(pos);
     // A record must lie wholly inside the code; running off the end or into a
     // damaged record stops the script instead of reading past it.
-    if (pos < 0 || pos + 3 > int64_t(slot.code.size()) || pos + 3 + slot.code[pos + 2] > int64_t(slot.code.size())) {
+    RecordView record;
+    if (!readRecordAt(slot.code, pos, record)) {
         bool atEnd = pos >= int64_t(slot.code.size()) - 1;
         reportScriptError(e, kErrorKindScript, atEnd ? kMsgRanOffEnd : kMsgDamagedRecord);
         halt(e);
         return kStepEndFrame;
     }
-    slot.line = kit::readU16(slot.code.data() + pos);
-    uint8_t length = slot.code[pos + 2];
-    st.readPosition = static_cast<int32_t>(pos + 3);
+    slot.line = record.line;
+    st.readPosition = record.body;
     st.jumped = false;
-    st.recordEnd = static_cast<int32_t>(pos + 3 + length);
-    uint8_t kind = length > 0 ? slot.code[st.readPosition++] : uint8_t(kKindNothing);
+    st.recordEnd = record.end;
+    uint8_t kind = record.length > 0 ? slot.code[st.readPosition++] : uint8_t(kKindNothing);
     if (st.ifState == kIfSkipNext && kind != kKindBlockOpen) {
         st.ifState = kIfRun;
         slot.position = st.recordEnd;
@@ -526,9 +521,9 @@ int32_t interpreterStep(Engine& e, int32_t slotIndex) {
         int32_t result = runKind(e, slot, kind);
         return result;
     }
-    bool handled = false;
-    int32_t result = runControl(e, slot, kind, ifStateAtStart, handled);
-    if (handled) return result;
+    const CommandDescription* command = describeCommand(kind);
+    if (command != nullptr && command->owner == CommandOwner::ControlFlow)
+        return runControl(e, slot, kind, ifStateAtStart);
     return runCommand(e, slot, kind);
 }
 
@@ -577,9 +572,9 @@ void restoreResumePoint(Engine& e, const ResumePoint& point) {
     e.banks.S[kSubRun] = 0;
     ScriptSlot& slot = st.slots[kScenarioSlot];
     slot.position = point.position;
-    size_t at = size_t(slot.position);
+    RecordView record;
     // A script changed since the save: go on at the line after the saved one.
-    if (point.line != 0 && at + 2 <= slot.code.size() && kit::readU16(slot.code.data() + at) != point.line)
+    if (point.line != 0 && readRecordHeader(slot.code, slot.position, record) && record.line != point.line)
         seekToLine(e, point.line + 1);
     // A LOAD command is a record being run: it must go on here, not after itself.
     jumpTo(st, slot.position);

@@ -15,14 +15,12 @@ constexpr int kGameClearedFlag = 999;     // E999: the game has been cleared onc
 constexpr int32_t kEndingMusicFade = 4;   // the music fades out with the roll
 constexpr int32_t kAssumedRefreshRate = 60;
 
-int32_t valueAt(const Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
-
 void startRoll(Engine& e, const Command& c) {
     RollState& r = e.interp.roll;
     r = RollState{};
-    r.centreX = valueAt(c, 1);
-    r.interval = valueAt(c, 2) * 10;
-    r.lineHeight = valueAt(c, 3) != 0 ? valueAt(c, 3) : kRollDefaultLineHeight;
+    r.centreX = c.value(1);
+    r.interval = c.value(2) * 10;
+    r.lineHeight = c.value(3) != 0 ? c.value(3) : kRollDefaultLineHeight;
     r.nextLineRequested = true;
     e.dispatch.gameMode = engine::kModeRoll;
     e.banks.S[kMusicOnce] = 1;
@@ -92,7 +90,7 @@ void rollSleep(Engine& e) { e.interp.roll.frozen = true; }
 
 void runRollCommand(Engine& e, const Command& c) {
     sound::stopVoice(e);
-    if (valueAt(c, 0) != 0)
+    if (c.value(0) != 0)
         startRoll(e, c);
     else
         endRoll(e);

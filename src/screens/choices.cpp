@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "kit/byte_order.h"
 #include "data/definition_text.h"
 #include "data/picture_loader.h"
 #include "engine/dispatcher.h"
@@ -19,16 +18,12 @@
 #include "script/compiled_script.h"
 #include "script/expression_compiler.h"
 #include "script/g_bank.h"
+#include "script/operand_layout.h"
 #include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/glyph_draw.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
-
-// The option reader still names the sink by its place before it moved to the engine layer.
-namespace scenario {
-using engine::engineErrorSink;
-}
 
 namespace screens {
 
@@ -315,33 +310,22 @@ struct BlockRecord {
     int32_t end = 0;
 };
 
-// Reads the head, option positions and end of the block form being run,
-// never past its record.
-bool readBlockRecord(Engine& e, const script::ScriptSlot& slot, BlockRecord& out) {
-    int32_t at = e.banks.S[script::kRecordStart] + 3;
-    int32_t end = e.interp.recordEnd;
-    auto byte = [&]() -> int32_t { return at < end ? slot.code[at++] : -1; };
-    auto word = [&]() -> int32_t {
-        int32_t lo = byte(), hi = byte();
-        return lo < 0 || hi < 0 ? -1 : lo | hi << 8;
-    };
-    switch (byte()) {
-    case script::kOpSelect: out.form = Form::Select; out.variable = word(); break;
-    case script::kOpClickMap: {
-        out.form = Form::ClickMap;
-        bool ok = true;
-        int32_t index = word();
-        out.mapName = index < 0 ? std::string() : script::slotText(slot, uint16_t(index), ok);
-        break;
-    }
+// The head, option positions and end of a block form, from its operands:
+// SELECT and CJMP "v#b*pp", CLICKMAP "s#b*pp", SWITCH "#b*pp". False for a
+// record cut short.
+bool readBlockRecord(const script::Command& c, BlockRecord& out) {
+    size_t next = 0;
+    switch (c.opcode) {
+    case script::kOpSelect: out.form = Form::Select; out.variable = c.value(next++); break;
+    case script::kOpClickMap: out.form = Form::ClickMap; out.mapName = c.text(next++); break;
     case script::kOpSwitch: out.form = Form::Switch; break;
-    case script::kOpComputedJump: out.form = Form::ComputedJump; out.variable = word(); break;
+    case script::kOpComputedJump: out.form = Form::ComputedJump; out.variable = c.value(next++); break;
     default: return false;
     }
-    int32_t n = byte();
-    for (int32_t i = 0; i < n; ++i) out.options.push_back(word());
-    out.end = word();
-    return n >= 0 && out.end >= 0 && std::none_of(out.options.begin(), out.options.end(), [](int32_t p) { return p < 0; });
+    int32_t n = c.value(next++);
+    for (int32_t i = 0; i < n; ++i) out.options.push_back(c.value(next++));
+    out.end = c.value(next);
+    return c.complete;
 }
 
 struct OptionRecord {
@@ -352,20 +336,21 @@ struct OptionRecord {
 
 // An option record: kind 10, text index, condition. Shown when the condition holds.
 bool readOption(Engine& e, const script::ScriptSlot& slot, int32_t position, OptionRecord& out) {
-    size_t at = size_t(position), size = slot.code.size();
-    if (position < 0 || at + 3 > size || at + 3 + slot.code[at + 2] > size) return false;
-    size_t length = slot.code[at + 2];
-    out.body = int32_t(at + 3 + length);
-    if (length < 3 || slot.code[at + 3] != script::kKindOption) return false;
-    bool ok = true;
-    out.text = script::slotText(slot, kit::readU16(&slot.code[at + 4]), ok);
-    const uint8_t* condition = slot.code.data() + at + 6;
-    size_t conditionSize = length - 3;
+    script::RecordView record;
+    if (!script::readRecordAt(slot.code, position, record)) return false;
+    out.body = record.end;
+    if (record.length < 3 || slot.code[record.body] != script::kKindOption) return false;
+    int32_t at = record.body + 1;
+    script::Command option;
+    script::readOperands(slot, at, record.end, script::kOptionLayout, option);
+    out.text = option.text(0);
+    const uint8_t* condition = slot.code.data() + at;
+    size_t conditionSize = size_t(record.end - at);
     if (conditionSize == 0 || condition[0] == script::kTokenEnd) {
         out.shown = true;
         return true;
     }
-    script::ErrorSink sink = scenario::engineErrorSink(e);
+    script::ErrorSink sink = engine::engineErrorSink(e);
     script::ExpressionContext context{e.banks, e.interp.random, sink};
     out.shown = script::evaluateExpression(condition, conditionSize, script::EvaluationMode::Condition, context).value;
     return true;
@@ -412,10 +397,10 @@ int32_t readPreset(Engine& e, const BlockRecord& block) {
 
 }  // namespace
 
-bool startBlockForm(Engine& e, const script::Command&) {
+bool startBlockForm(Engine& e, const script::Command& command) {
     const script::ScriptSlot& slot = scenario::runningSlot(e);
     BlockRecord block;
-    if (!readBlockRecord(e, slot, block)) return false;   // a record cut short: it is passed over
+    if (!readBlockRecord(command, block)) return false;   // a record cut short: it is passed over
     e.choices.cancelTarget = 0;
     int32_t nesting = scenario::enterBlock(e);
     if (nesting >= kChoiceDepths) {

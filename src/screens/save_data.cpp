@@ -25,6 +25,7 @@
 #include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "screens/window_menu.h"
+#include "script/compiled_script.h"
 #include "script/error_sink.h"
 #include "script/s_bank.h"
 #include "script/script_messages.h"
@@ -590,13 +591,12 @@ std::vector<uint8_t> makeThumbnail(Engine& e) {
 void clearSaveThumbnailName(Engine& e) { e.saves.thumbnailName.clear(); }
 
 void runSaveCommand(Engine& e, const script::Command& c) {
-    auto value = [&](size_t i) { return i < c.values.size() ? c.values[i] : 0; };
     switch (c.opcode) {
     case script::kOpLoad:
-        if (value(0) == 0) openLoadScreen(e, false);
-        else if (slotPath(e, value(0)).empty())   // a negative slot arrives as its low byte
+        if (c.value(0) == 0) openLoadScreen(e, false);
+        else if (slotPath(e, c.value(0)).empty())   // a negative slot arrives as its low byte
             engine::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
-        else loadGame(e, value(0));
+        else loadGame(e, c.value(0));
         break;
     case script::kOpGameInit:
         engine::resetGameState(e);
@@ -614,7 +614,7 @@ void runSaveCommand(Engine& e, const script::Command& c) {
         saveGame(e, 0);
         openConfirmPanel(e, kPanelEndGame);
         break;
-    case script::kOpSaveThumb: e.saves.thumbnailName = c.texts.empty() ? std::string() : c.texts[0]; break;
+    case script::kOpSaveThumb: e.saves.thumbnailName = c.text(0); break;
     case script::kOpSeenFlag:
         if (seenMarkRange(e, c)) writeSystemData(e);
         break;

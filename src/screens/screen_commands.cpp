@@ -27,9 +27,6 @@ namespace {
 
 const char kMsgMissing[] = " \x82\xaa\x82\xc8\x82\xa2";   // " がない"
 
-int32_t valueAt(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
-std::string textAt(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
-
 // An operand outside what the command can name: reported, and nothing happens.
 void reportBadOperand(Engine& e, const script::Command& c) {
     engine::reportScriptError(e, script::kErrorKindScript, std::string(c.name) + " " + script::kMsgBadParameter);
@@ -39,7 +36,7 @@ void reportBadOperand(Engine& e, const script::Command& c) {
 // one argument; full screen gives way to the window first so the page is seen.
 void openWebAddress(Engine& e, const script::Command& c) {
     if (e.settings.screenMode == kScreenFull) switchScreenMode(e, kScreenWindow);
-    std::string address = textAt(c, 0);
+    std::string address = c.text(0);
     if (address.empty()) return;
     switch (kit::kitOpenAddress(e.kit, address)) {
     case kit::OpenResult::Opened: break;
@@ -58,23 +55,23 @@ void runScreenCommand(Engine& e, const script::Command& c) {
     using namespace script;
     switch (c.opcode) {
     case kOpConfig: openConfigScreen(e, false); break;
-    case kOpViewer: openViewer(e, valueAt(c, 0)); break;
+    case kOpViewer: openViewer(e, c.value(0)); break;
     case kOpExitKaiso:
         if (e.banks.S[kGameState] == kGameStateReplay) endReplay(e);
         break;
-    case kOpGraEntry: recordSeenPicture(e, textAt(c, 0)); break;
+    case kOpGraEntry: recordSeenPicture(e, c.text(0)); break;
     case kOpFullOpen:
         openEveryGalleryEntry(e);
         writeSystemData(e);
         break;
-    case kOpMap: openTitleScreen(e, textAt(c, 0)); break;
+    case kOpMap: openTitleScreen(e, c.text(0)); break;
     case kOpDict:
-        if (!dictionaryEntry(e, valueAt(c, 0))) reportBadOperand(e, c);
+        if (!dictionaryEntry(e, c.value(0))) reportBadOperand(e, c);
         break;
-    case kOpSelTree: openSelectionTree(e, textAt(c, 0)); break;
+    case kOpSelTree: openSelectionTree(e, c.text(0)); break;
     case kOpWeb: openWebAddress(e, c); break;
     case kOpSetName:
-        if (!askPlayerName(e, textAt(c, 0), valueAt(c, 1))) reportBadOperand(e, c);
+        if (!askPlayerName(e, c.text(0), c.value(1))) reportBadOperand(e, c);
         break;
     default: notBuilt(e, c.name); break;
     }

@@ -14,104 +14,6 @@ namespace {
 
 using F = OperandForm;
 
-constexpr CommandEntry kCommands[] = {
-    {"BG ", kOpBg, F::Background, -1},
-    {"GRA ", kOpBg, F::Background, -1},
-    {"BGKEEP ", kOpBgKeep, F::Background, -1},
-    {"SPR", kOpSpr, F::Sprites, -1},
-    {"CLRS", kOpClearSprites, F::Transition1, -1},
-    {"CLRB", kOpClearSprites, F::Transition1, -1},
-    {"CV ", kOpVoice, F::TextAll, -1},
-    {"SE ", kOpSe, F::TextP0, -1},
-    {"SELOOP", kOpSeLoop, F::TextP0ByteP1, -1},
-    {"SEOFF", kOpSeOff, F::ByteP0, -1},
-    {"XFADE ", kOpXfade, F::None, -1},
-    {"MUSIC ", kOpMusic, F::WordP0, -1},
-    {"JMP ", kOpJump, F::LeadByteTextAll, 0},
-    {"CHAIN ", kOpJump, F::LeadByteTextAll, 1},
-    {"CALL ", kOpCall, F::TextAll, -1},
-    {"GO ", kOpGo, F::TextAll, -1},
-    {"IF ", kOpIf, F::Condition, -1},
-    {"ELSE", kOpElse, F::None, -1},
-    {"END", kOpEnd, F::None, -1},
-    {"RETURN", kOpEnd, F::None, -1},
-    {"STOP", kOpStop, F::None, -1},
-    {"SHAKE ", kOpShake, F::Shake, -1},
-    {"WIN_OPEN", kOpWinOpen, F::WordP0, -1},
-    {"WIN_CLOSE", kOpWinClose, F::WordP0, -1},
-    {"SLEEP ", kOpSleep, F::WordP0, -1},
-    {"UNTIL", kOpUntil, F::Until, -1},
-    {"GAMEINIT", kOpGameInit, F::None, -1},
-    {"LOOP", kOpLoop, F::Loop, -1},
-    {"BRING ", kOpBring, F::Bring, -1},
-    {"TITLE ", kOpTitle, F::TextAll, -1},
-    {"SAVECTRL ", kOpSaveCtrl, F::ByteP0, -1},
-    {"MASK", kOpMask, F::TextAll, -1},
-    {"MAP", kOpMap, F::TextAll, -1},
-    {"DBG_MODE", kOpDebugMode, F::ByteP0, -1},
-    {"GAMECLR", kOpGameClear, F::None, -1},
-    {"EXITGAME", kOpExitGame, F::None, -1},
-    {"LOAD", kOpLoad, F::ByteP0, -1},
-    {"CJMP", kOpComputedJump, F::BlockForm, -1},
-    {"SETNAME", kOpSetName, F::SetName, -1},
-    {"CONFIG", kOpConfig, F::None, -1},
-    {"VIEWER ", kOpViewer, F::ByteP0, -1},
-    {"OVR ", kOpOverlay, F::Overlay, -1},
-    {"WATCH ", kOpWatch, F::Watch, -1},
-    {"OBJ_SET ", kOpObjSet, F::ObjSet, -1},
-    {"OBJ_DEL ", kOpObjDel, F::ByteP0Negative255, -1},
-    {"OBJ_IN ", kOpObjMove, F::ObjMove, 0},
-    {"OBJ_OUT ", kOpObjMove, F::ObjMove, 1},
-    {"OBJ_MOV ", kOpObjMove, F::ObjMove, 2},
-    {"ANIM ", kOpAnim, F::TextAll, -1},
-    {"MAINTENANCE", kOpMaintenance, F::ByteAll, -1},
-    {"BREAK", kOpBreak, F::None, -1},
-    {"MAKE_MASK ", kOpMakeMask, F::ByteAll, -1},
-    {"TW_SET", kOpTwSet, F::ByteAll, -1},
-    {"WEB ", kOpWeb, F::Web, -1},
-    {"FACE", kOpFace, F::Face, -1},
-    {"VSYNC", kOpVsync, F::None, -1},
-    {"OBJ ", kOpObj, F::Obj, -1},
-    {"SPECIAL", kOpSpecial, F::ByteP0, -1},
-    {"SCROLL ", kOpScroll, F::Scroll, -1},
-    {"ROLLMODE ", kOpRollMode, F::RollMode, -1},
-    {"GRA_ENTRY ", kOpGraEntry, F::TextAll, -1},
-    {"GAME", kOpGame, F::None, -1},
-    {"UPDATE", kOpUpdate, F::Transition0, -1},
-    {"IN_SPR ", kOpInSpr, F::SpriteMove, -1},
-    {"OUT_SPR ", kOpOutSpr, F::SpriteMove, -1},
-    {"MOV_SPR", kOpMovSpr, F::SpriteMove, -1},
-    {"CLICK", kOpClick, F::None, -1},
-    {"CLS", kOpCls, F::None, -1},
-    {"POS_SPR ", kOpPosSpr, F::PosSpr, -1},
-    {"MFADE", kOpMaskFade, F::MaskFade, -1},
-    {"CHAR", kOpChar, F::Char, -1},
-    {"DEL_CHAR", kOpDelChar, F::ByteP0Negative255, -1},
-    {"MEMCLR", kOpMemClear, F::None, -1},
-    {"MULTI ", kOpMulti, F::TextP0, -1},
-    {"CHG_TW ", kOpChangeWindow, F::ChangeWindow, -1},
-    {"TW_MODE", kOpTwMode, F::ByteAll, -1},
-    {"TRANS_SPR", kOpTransSpr, F::TwoBytes, -1},
-    {"ZOOM_SPR", kOpZoomSpr, F::ZoomSpr, -1},
-    {"DICT", kOpDict, F::WordP0, -1},
-    {"SAVE_THMB", kOpSaveThumb, F::TextAll, -1},
-    {"LPSEFO", kOpLoopSeFadeOut, F::LoopSeFadeOut, -1},
-    {"BGZOOM", kOpBgZoom, F::BgZoom, -1},
-    {"LPSEFI", kOpLoopSeFadeIn, F::LoopSeFadeIn, -1},
-    {"LPSEXF", kOpLoopSeCross, F::LoopSeCross, -1},
-    {"READFLAG", kOpReadFlag, F::ReadFlag, -1},
-    {"SEENFLAG", kOpSeenFlag, F::SeenFlag, -1},
-    {"SET_SPR", kOpSetSpr, F::SetSpr, -1},
-    {"BG_ANIM", kOpBgAnim, F::BgAnim, -1},
-    {"BGCV", kOpBgVoice, F::TextAll, -1},
-    {"EXIT_KAISO", kOpExitKaiso, F::None, -1},
-    {"CALL2 ", kOpCall2, F::TextAll, -1},
-    {"MANPU ", kOpManpu, F::TextP0ByteP1, -1},
-    {"SELTREE", kOpSelTree, F::TextAll, -1},
-    {"FLAGSET ", kOpFlagSet, F::FlagSet, -1},
-    {"FLAGSET2 ", kOpFlagSet2, F::FlagSet2, -1},
-    {"FULLOPEN", kOpFullOpen, F::None, -1},
-};
 
 constexpr int kSpriteFields = 6;        // SPR: p0..p5
 constexpr int kBringFields = 4;         // BRING: p0..p3
@@ -222,7 +124,7 @@ void writeFlagSet2(Writer& out) {
 }
 
 // The operand values of a command, in the order of its opcode's layout.
-void writeOperands(const CommandEntry& command, Writer& out, const OperandInput& input) {
+void writeOperands(const CommandAlias& command, Writer& out, const OperandInput& input) {
     if (command.lead >= 0) out.put(command.lead);
     switch (command.form) {
         case F::Background: case F::Overlay: out.put(out.numberOr(1, 1)); out.textField(0); break;
@@ -296,9 +198,15 @@ void writeOperands(const CommandEntry& command, Writer& out, const OperandInput&
 
 }  // namespace
 
-const CommandEntry* findCommand(std::string_view upperText) {
-    for (const CommandEntry& entry : kCommands)
-        if (startsWith(upperText, entry.name)) return &entry;
+const CommandAlias* findCommand(std::string_view upperText) {
+    for (const CommandAlias& alias : kCommandAliases)
+        if (startsWith(upperText, alias.name)) return &alias;
+    return nullptr;
+}
+
+const CommandAlias* findBlockForm(std::string_view upperText) {
+    for (const CommandAlias& alias : kCommandAliases)
+        if (alias.form == F::BlockForm && startsWith(upperText, alias.name)) return &alias;
     return nullptr;
 }
 
@@ -308,7 +216,7 @@ uint8_t transitionCode(int32_t n) {
     return uint8_t(code > 255 ? 255 : code);
 }
 
-bool writeCommandOperands(const CommandEntry& command, const OperandInput& input, ByteWriter& body,
+bool writeCommandOperands(const CommandAlias& command, const OperandInput& input, ByteWriter& body,
                           TextTable& texts, const ErrorSink& errors, int line) {
     if (command.form == F::Background && field(input.parameters, 0).empty()) {
         reportError(errors, kErrorKindCompile, line, kMsgBadParameter);

@@ -13,13 +13,16 @@
 //                  texts in index order; then the NUL-terminated label names.
 //
 // A record in the code area: u16 source line (0-based), u8 body length, body.
-// The body starts with a record kind (0..14) or a command opcode (16 and up).
+// The body starts with a record kind (0..14) or a command opcode (kFirstOpcode and up).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "kit/byte_order.h"
+#include "script/command_descriptions.h"   // the opcodes
 
 namespace script {
 
@@ -49,32 +52,13 @@ enum RecordKind : uint8_t {
     kKindSpeakerName = 13,  // s: name
     kKindFailedLine = 14,   // s: the line that did not compile
 };
+static_assert(kKindFailedLine < kFirstOpcode);
+
+// The operands of an option record after its kind byte (letters in operand_layout.h).
+constexpr const char kOptionLayout[] = "se";
 
 // Block types written with "{" and "}".
 enum BlockType : uint8_t { kBlockForm = 0, kBlockIf = 1, kBlockLoop = 2 };
-
-// Command opcodes (operands in command_table.cpp).
-enum Opcode : uint8_t {
-    kOpBg = 16, kOpBgKeep = 17, kOpSpr = 18, kOpClearSprites = 19, kOpVoice = 20,
-    kOpSe = 21, kOpSeLoop = 22, kOpSeOff = 23, kOpXfade = 24, kOpMusic = 25,
-    kOpJump = 26, kOpCall = 27, kOpGo = 28, kOpIf = 29, kOpElse = 30, kOpEnd = 31,
-    kOpStop = 32, kOpSelect = 33, kOpClickMap = 34, kOpShake = 35, kOpWinOpen = 36,
-    kOpWinClose = 37, kOpSleep = 38, kOpUntil = 39, kOpGameInit = 40, kOpLoop = 41,
-    kOpSwitch = 42, kOpBring = 43, kOpTitle = 44, kOpSaveCtrl = 45, kOpMask = 46,
-    kOpMap = 47, kOpDebugMode = 48, kOpGameClear = 49, kOpExitGame = 50, kOpLoad = 51,
-    kOpComputedJump = 52, kOpSetName = 53, kOpConfig = 54, kOpViewer = 55, kOpOverlay = 56,
-    kOpWatch = 57, kOpObjSet = 59, kOpObjDel = 60, kOpObjMove = 61, kOpAnim = 65,
-    kOpMaintenance = 66, kOpBreak = 67, kOpMakeMask = 68, kOpTwSet = 69, kOpWeb = 70,
-    kOpFace = 71, kOpVsync = 72, kOpObj = 73, kOpSpecial = 74, kOpScroll = 75,
-    kOpRollMode = 76, kOpGraEntry = 77, kOpGame = 78, kOpUpdate = 79, kOpInSpr = 80,
-    kOpOutSpr = 81, kOpMovSpr = 82, kOpClick = 83, kOpCls = 84, kOpPosSpr = 85,
-    kOpMaskFade = 86, kOpChar = 87, kOpDelChar = 88, kOpMemClear = 89, kOpMulti = 90,
-    kOpChangeWindow = 91, kOpTwMode = 92, kOpTransSpr = 93, kOpZoomSpr = 94, kOpDict = 95,
-    kOpSaveThumb = 96, kOpLoopSeFadeOut = 97, kOpBgZoom = 99, kOpLoopSeFadeIn = 100,
-    kOpLoopSeCross = 101, kOpReadFlag = 102, kOpSeenFlag = 103, kOpSetSpr = 104,
-    kOpBgAnim = 105, kOpBgVoice = 106, kOpExitKaiso = 107, kOpCall2 = 108, kOpManpu = 109,
-    kOpSelTree = 110, kOpFlagSet = 111, kOpFlagSet2 = 112, kOpFullOpen = 113,
-};
 
 // Expression token code. A byte below kTokenNumber8 starts a variable
 // reference (code = high byte x 256 + low byte).
@@ -107,6 +91,31 @@ struct CompiledScriptHeader {
     uint16_t labelCount = 0;
     uint16_t lineCount = 0;
 };
+
+// One record of a code area.
+struct RecordView {
+    int32_t line = 0;     // source line (0-based)
+    int32_t length = 0;   // body length
+    int32_t body = 0;     // position of the body's first byte: the record kind or opcode
+    int32_t end = 0;      // position after the body, where the next record starts
+};
+
+// Only the header of the record at position: false when that runs past the
+// code; the body may (end says where it would stop). Inline: the interpreter
+// reads thousands of records a frame.
+inline bool readRecordHeader(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
+    if (position < 0 || position + kRecordHeaderSize > int64_t(code.size())) return false;
+    record.line = kit::readU16(code.data() + position);
+    record.length = code[size_t(position) + 2];
+    record.body = int32_t(position + kRecordHeaderSize);
+    record.end = record.body + record.length;
+    return true;
+}
+
+// The record at position: false when its header or its body runs past the code.
+inline bool readRecordAt(const std::vector<uint8_t>& code, int64_t position, RecordView& record) {
+    return readRecordHeader(code, position, record) && record.end <= int64_t(code.size());
+}
 
 // Reads the 16-byte header; false when fewer bytes are given.
 bool readCompiledScriptHeader(const uint8_t* data, size_t size, CompiledScriptHeader& header);

@@ -1,6 +1,5 @@
 // Braces, the pending list and the block forms SELECT, CLICKMAP, SWITCH, CJMP.
 // Declared in script/compiler_state.h, shared by the compiler's passes.
-#include <cstring>
 
 #include "script/compiler_state.h"
 #include "script/cp932_text.h"
@@ -10,7 +9,6 @@
 namespace script {
 namespace {
 
-constexpr const char* kBlockForms[] = {"SELECT", "CLICKMAP", "SWITCH", "CJMP"};
 constexpr char kMarkCircle[] = "\x81\x9c";   // ● starts an option like "<"
 constexpr int kMaxOptions = kMaxPending;     // more can never be pending at once
 
@@ -98,29 +96,19 @@ void compileBlockClose(CompilerState& state, RecordBody& body) {
     writeCodeWord(state, state.openEndSlot[level], state.position + kRecordHeaderSize + body.writer.length);
 }
 
-const char* blockFormName(std::string_view upperText) {
-    for (const char* form : kBlockForms)
-        if (startsWith(upperText, form)) return form;
-    return nullptr;
-}
-
-void compileBlockForm(CompilerState& state, std::string_view upperText, const char* form, RecordBody& body) {
-    std::string_view head = upperText.substr(std::strlen(form));
+void compileBlockForm(CompilerState& state, std::string_view upperText, const CommandAlias& form, RecordBody& body) {
+    std::string_view head = upperText.substr(form.name.size());
     if (!head.empty()) head.remove_prefix(std::min(head.size(), charLength(head, 0)));  // one separator
     std::string operand = removeBlanksAndTabs(head);
-    if (form == kBlockForms[0]) {
-        putByte(body.writer, kOpSelect);
+    putByte(body.writer, form.opcode);
+    if (form.opcode == kOpSelect) {
         putWord(body.writer, variableOperandCode(operand));
         // The text before a choice stays on screen: its wait becomes a no-op.
         if (state.autoWaitKindPosition >= 0 && state.autoWaitKindPosition < state.position)
             state.code[state.autoWaitKindPosition] = kKindNothing;
-    } else if (form == kBlockForms[1]) {
-        putByte(body.writer, kOpClickMap);
+    } else if (form.opcode == kOpClickMap) {
         putWord(body.writer, textOperand(state.texts, operand, *state.errors, state.line));
-    } else if (form == kBlockForms[2]) {
-        putByte(body.writer, kOpSwitch);
-    } else {
-        putByte(body.writer, kOpComputedJump);
+    } else if (form.opcode == kOpComputedJump) {
         putWord(body.writer, variableOperandCode(operand.empty() ? "S6" : operand));
     }
     state.blockType[state.depth] = kBlockForm;

@@ -1,6 +1,5 @@
 // One script line: macros, automatic waits, line kinds, commands and IF forms.
 // Declared in script/compiler_state.h, shared by the compiler's passes.
-#include <cstring>
 
 #include "script/command_table.h"
 #include "script/compiler_state.h"
@@ -41,7 +40,7 @@ void cutTrailingComment(std::string& text) {
 void cutCommandComment(std::string& text) {
     size_t cut = commentStart(text, 0);
     if (cut == std::string::npos) return;
-    const CommandEntry* command = findCommand(upperCase(std::string_view(text).substr(0, cut)));
+    const CommandAlias* command = findCommand(upperCase(std::string_view(text).substr(0, cut)));
     if (command != nullptr && command->form == OperandForm::Web) return;
     if (command != nullptr && command->form == OperandForm::Condition) {
         size_t inlineCommand = findText(text, "@");
@@ -194,21 +193,21 @@ void compileCommandText(CompilerState& state, std::string_view commandText, Reco
     std::string text = removeAll(commandText, '\t');
     cutCommandComment(text);
     std::string upper = upperCase(text);
-    if (const char* form = blockFormName(upper)) {
-        compileBlockForm(state, upper, form, body);
+    if (const CommandAlias* form = findBlockForm(upper)) {
+        compileBlockForm(state, upper, *form, body);
         return;
     }
-    const CommandEntry* command = findCommand(upper);
+    const CommandAlias* command = findCommand(upper);
     if (command == nullptr || inlineDepth > kMaxInlineCommands) {
         compileFailedCommand(state, upper, commandText, body);
         return;
     }
-    std::string asWritten = removeBlanksAndTabs(std::string_view(text).substr(std::strlen(command->name)));
+    std::string asWritten = removeBlanksAndTabs(std::string_view(text).substr(command->name.size()));
     std::string parameters = upperCase(asWritten);
     switch (command->form) {
         case OperandForm::Condition:
             // The command after "@" keeps its blanks: take it from the text as written.
-            compileIf(state, parameters, std::string_view(text).substr(std::strlen(command->name)), body,
+            compileIf(state, parameters, std::string_view(text).substr(command->name.size()), body,
                       inlineDepth);
             return;
         case OperandForm::Loop: compileLoop(state, parameters, body); return;

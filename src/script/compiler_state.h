@@ -93,8 +93,7 @@ void compileCommandText(CompilerState& state, std::string_view commandText, Reco
 void resolvePending(CompilerState& state);
 void compileBlockOpen(CompilerState& state, RecordBody& body);
 void compileBlockClose(CompilerState& state, RecordBody& body);
-// "SELECT", "CLICKMAP", "SWITCH" or "CJMP" at the start of upperText, or nullptr.
-const char* blockFormName(std::string_view upperText);
-void compileBlockForm(CompilerState& state, std::string_view upperText, const char* form, RecordBody& body);
+// A block form whose name (findBlockForm) starts upperText.
+void compileBlockForm(CompilerState& state, std::string_view upperText, const CommandAlias& form, RecordBody& body);
 
 }  // namespace script

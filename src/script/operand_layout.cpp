@@ -9,38 +9,6 @@
 namespace script {
 namespace {
 
-struct OperandLayout {
-    uint8_t opcode;
-    const char* layout;
-};
-
-constexpr OperandLayout kLayouts[] = {
-    {kOpBg, "ts"},           {kOpBgKeep, "ts"},        {kOpSpr, "t#b*s"},           {kOpClearSprites, "t"},
-    {kOpVoice, "s"},         {kOpSe, "s"},             {kOpSeLoop, "sb"},           {kOpSeOff, "b"},
-    {kOpXfade, ""},          {kOpMusic, "w"},          {kOpJump, "bs"},             {kOpCall, "s"},
-    {kOpGo, "s"},            {kOpIf, "e"},             {kOpElse, ""},               {kOpEnd, ""},
-    {kOpStop, ""},           {kOpSelect, "v#b*pp"},    {kOpClickMap, "s#b*pp"},     {kOpShake, "bww"},
-    {kOpWinOpen, "w"},       {kOpWinClose, "w"},       {kOpSleep, "w"},             {kOpUntil, "b"},
-    {kOpGameInit, ""},       {kOpLoop, "e"},           {kOpSwitch, "#b*pp"},        {kOpBring, "b#b*b"},
-    {kOpTitle, "s"},         {kOpSaveCtrl, "b"},       {kOpMask, "s"},              {kOpMap, "s"},
-    {kOpDebugMode, "b"},     {kOpGameClear, ""},       {kOpExitGame, ""},           {kOpLoad, "b"},
-    {kOpComputedJump, "v#b*pp"}, {kOpSetName, "sb"},   {kOpConfig, ""},             {kOpViewer, "b"},
-    {kOpOverlay, "ts"},      {kOpWatch, "b?v"},        {kOpObjSet, "bswwb"},        {kOpObjDel, "b"},
-    {kOpObjMove, "bbwwww"},  {kOpAnim, "s"},           {kOpMaintenance, "b"},       {kOpBreak, ""},
-    {kOpMakeMask, "b"},      {kOpTwSet, "b"},          {kOpWeb, "s"},               {kOpFace, "bs"},
-    {kOpVsync, ""},          {kOpObj, "#b*v"},         {kOpSpecial, "b"},           {kOpScroll, "sbb"},
-    {kOpRollMode, "bwwb"},   {kOpGraEntry, "s"},       {kOpGame, ""},               {kOpUpdate, "t"},
-    {kOpInSpr, "bwww"},      {kOpOutSpr, "bwww"},      {kOpMovSpr, "bwww"},         {kOpClick, ""},
-    {kOpCls, ""},            {kOpPosSpr, "bwww"},      {kOpMaskFade, "ws"},         {kOpChar, "bsww"},
-    {kOpDelChar, "b"},       {kOpMemClear, ""},        {kOpMulti, "s"},             {kOpChangeWindow, "swwwwwwwwww"},
-    {kOpTwMode, "b"},        {kOpTransSpr, "bb"},      {kOpZoomSpr, "bww"},         {kOpDict, "w"},
-    {kOpSaveThumb, "s"},     {kOpLoopSeFadeOut, "wb"}, {kOpBgZoom, "wwww"},         {kOpLoopSeFadeIn, "swb"},
-    {kOpLoopSeCross, "sw"},  {kOpReadFlag, "bdd"},     {kOpSeenFlag, "bss"},        {kOpSetSpr, "b?#b*w"},
-    {kOpBgAnim, "stb"},      {kOpBgVoice, "s"},        {kOpExitKaiso, ""},          {kOpCall2, "s"},
-    {kOpManpu, "sb"},        {kOpSelTree, "s"},        {kOpFlagSet, "bwww"},        {kOpFlagSet2, "b#bw*w"},
-    {kOpFullOpen, ""},
-};
-
 constexpr int kMaxCount = 255;   // a count is one byte
 
 void putOne(ByteWriter& body, char type, int32_t value) {
@@ -59,7 +27,11 @@ struct Reader {
     Command& command;
     bool textsOk = true;
 
-    uint8_t byte() { return position < end ? slot.code[position++] : 0; }
+    uint8_t byte() {
+        if (position < end) return slot.code[position++];
+        command.complete = false;
+        return 0;
+    }
     uint16_t word() {
         const uint8_t raw[2] = {byte(), byte()};
         return kit::readU16(raw);
@@ -96,9 +68,8 @@ struct Reader {
 }  // namespace
 
 const char* operandLayout(uint8_t opcode) {
-    for (const OperandLayout& entry : kLayouts)
-        if (entry.opcode == opcode) return entry.layout;
-    return nullptr;
+    const CommandDescription* row = describeCommand(opcode);
+    return row != nullptr ? row->layout : nullptr;
 }
 
 bool putOperands(ByteWriter& body, const char* layout, const std::vector<int32_t>& values) {

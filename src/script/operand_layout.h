@@ -1,5 +1,6 @@
-// The operands of every opcode: the one layout that the compiler writes and
-// the interpreter reads.
+// Operand layouts: the one description of a record's operands that the
+// compiler writes and the interpreter reads. Each command's layout is in its
+// row of command_descriptions.h.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace script {
 //   e  a condition expression up to its end token, evaluated in place
 //   #  the next "b" is a count that "*" uses: "*x" repeats x that many times
 //   ?  what follows is there only when the record goes on (WATCH ON, SET_SPR R)
-// nullptr for a byte that is no opcode.
+// The layout of an opcode's row; nullptr for a byte that is no opcode.
 const char* operandLayout(uint8_t opcode);
 
 // Writes operand values by a layout; a count that "#" writes is one of the
@@ -28,8 +29,8 @@ const char* operandLayout(uint8_t opcode);
 bool putOperands(ByteWriter& body, const char* layout, const std::vector<int32_t>& values);
 
 // Reads operands by a layout from slot.code[position, end) into command and
-// moves position on; bytes past end read as 0, so a short record is never
-// read beyond. Stops before an "e". False when a text index lies outside the
+// moves position on; bytes past end read as 0 (command.complete turns false),
+// so a short record is never read beyond. Stops before an "e". False when a text index lies outside the
 // slot's text table.
 bool readOperands(const ScriptSlot& slot, int32_t& position, int32_t end, const char* layout, Command& command);
 

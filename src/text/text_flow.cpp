@@ -13,16 +13,13 @@ namespace {
 constexpr uint16_t kFullWidthDollar = 0x8190;   // "＄"
 constexpr uint16_t kFullWidthZero = 0x824F;     // "０"
 
-std::string textAt(const script::Command& c, size_t i) { return i < c.texts.size() ? c.texts[i] : std::string(); }
-int32_t valueAt(const script::Command& c, size_t i) { return i < c.values.size() ? c.values[i] : 0; }
-
 void changeWindow(Engine& e, const script::Command& c) {
     auto& S = e.banks.S;
-    e.messageWindow.customWindowName = textAt(c, 0);
+    e.messageWindow.customWindowName = c.text(0);
     const int targets[] = {script::kWindowX, script::kWindowY, script::kTextAreaX, script::kTextAreaY,
                            script::kTextAreaWidth, script::kTextAreaHeight, script::kNamePlateX, script::kNamePlateY,
                            script::kClickIconX, script::kClickIconY};
-    for (size_t i = 0; i < std::size(targets); ++i) S[targets[i]] = valueAt(c, i + 1);
+    for (size_t i = 0; i < std::size(targets); ++i) S[targets[i]] = c.value(i + 1);
     // A second CHG_TW in mode 2 changes the picture too.
     if (S[script::kWindowMode] == kWindowCustom) S[script::kWindowMode] = script::kWindowModeUnset;
     setWindowMode(e, kWindowCustom);
@@ -67,17 +64,17 @@ void startAutoCountdown(Engine& e, int32_t characters) { autoTime(e, characters)
 
 void runWindowCommand(Engine& e, const script::Command& c) {
     switch (c.opcode) {
-    case script::kOpWinOpen: windowOpen(e, valueAt(c, 0)); break;
-    case script::kOpWinClose: windowClose(e, valueAt(c, 0)); break;
+    case script::kOpWinOpen: windowOpen(e, c.value(0)); break;
+    case script::kOpWinClose: windowClose(e, c.value(0)); break;
     case script::kOpCls: startNewPage(e); break;
     case script::kOpTwMode:
-        if (valueAt(c, 0) >= kWindowNormal && valueAt(c, 0) <= kWindowCustom) setWindowMode(e, valueAt(c, 0));
+        if (c.value(0) >= kWindowNormal && c.value(0) <= kWindowCustom) setWindowMode(e, c.value(0));
         break;
     case script::kOpChangeWindow: changeWindow(e, c); break;
     case script::kOpFace:
         e.messageWindow.faceLine = c.line;
-        e.messageWindow.faceTransition = valueAt(c, 0);
-        setFace(e, textAt(c, 1), valueAt(c, 0));
+        e.messageWindow.faceTransition = c.value(0);
+        setFace(e, c.text(1), c.value(0));
         break;
     default: notBuilt(e, c.name); break;
     }

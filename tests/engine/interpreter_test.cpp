@@ -126,6 +126,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   scenario::kIfSkipNext}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Interpreter, BlockFormsCutShortArePassedOver) {
+    // Each block form's record ends before its operands do: no block is
+    // entered, nothing opens and the script goes on after the record.
+    const std::vector<std::vector<uint8_t>> cutShort = {
+        {script::kOpSelect, 0xFF, 0xFF, 2, 9, 0, 12},   // two options, one and a half positions
+        {script::kOpClickMap, 0, 0, 1, 9, 0},           // no block end
+        {script::kOpSwitch},                            // not even a count
+        {script::kOpComputedJump, 0xFF},                // the variable cut in half
+    };
+    for (const auto& body : cutShort) {
+        SCOPED_TRACE(int(body[0]));
+        loadRecords({body, {kEndFrame}}, {"MAP"});
+        auto mode = e().dispatch.gameMode;
+        size_t errors = e().errors.errors.size();
+        scenario::interpreterStep(e());
+        EXPECT_EQ(scenarioPosition(), script::kRecordHeaderSize + int32_t(body.size()));
+        EXPECT_EQ(e().interp.nestingDepth, 0);
+        EXPECT_EQ(e().dispatch.gameMode, mode);
+        EXPECT_EQ(e().errors.errors.size(), errors);
+    }
+}
+
 TEST_F(Interpreter, DamagedImagesDoNotLoad) {
     script::CompiledScript image;
     image.code = {0, 0, 1, 78, 0};

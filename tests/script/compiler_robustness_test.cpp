@@ -61,10 +61,11 @@ TEST(CompilerRobustness, BinaryGarbageCompilesWithoutFault) {
         script::CompiledScript back;
         ASSERT_TRUE(script::readCompiledScript(image.data(), image.size(), back));
         // Every record lies inside the code area and the area ends in its 0 byte.
-        size_t pos = 0;
         const std::vector<uint8_t>& code = result.script.code;
-        while (pos + 3 <= code.size() - 1) pos += 3 + code[pos + 2];
-        EXPECT_EQ(pos, code.size() - 1);
+        int64_t pos = 0;
+        script::RecordView record;
+        while (pos < int64_t(code.size()) - 1 && script::readRecordAt(code, pos, record)) pos = record.end;
+        EXPECT_EQ(pos, int64_t(code.size()) - 1);
         EXPECT_EQ(code.back(), 0);
     }
 }

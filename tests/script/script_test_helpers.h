@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/text_encoding.h"
+#include "script/compiled_script.h"
 #include "script/compiler.h"
 
 namespace script_test {
@@ -50,13 +51,11 @@ struct Record {
 // The records of a code area (the closing 0 byte is not a record).
 inline std::vector<Record> records(const std::vector<uint8_t>& code) {
     std::vector<Record> out;
-    size_t pos = 0;
-    while (pos + 3 <= code.size()) {
-        int line = code[pos] | code[pos + 1] << 8;
-        size_t length = code[pos + 2];
-        if (pos + 3 + length > code.size()) break;
-        out.push_back({line, std::vector<uint8_t>(code.begin() + pos + 3, code.begin() + pos + 3 + length), int(pos)});
-        pos += 3 + length;
+    int64_t pos = 0;
+    script::RecordView record;
+    while (script::readRecordAt(code, pos, record)) {
+        out.push_back({record.line, std::vector<uint8_t>(code.begin() + record.body, code.begin() + record.end), int(pos)});
+        pos = record.end;
     }
     return out;
 }
