@@ -22,6 +22,8 @@
 
 namespace scenario {
 
+using namespace script;  // the language types the interpreter runs
+
 namespace {
 
 // SET_SPR: a set of n sprites takes its positions from entry Tn of the

@@ -12,8 +12,6 @@ struct Engine;
 
 namespace scenario {
 
-using namespace script;  // the language types the interpreter runs
-
-int32_t runCommand(Engine& engine, ScriptSlot& slot, uint8_t opcode);
+int32_t runCommand(Engine& engine, script::ScriptSlot& slot, uint8_t opcode);
 
 }  // namespace scenario
