@@ -188,7 +188,7 @@ void resetToScenario(Engine& e) {
     sound::stopBackgroundVoice(e);
     sound::stopMusic(e);
     sound::stopLoopingEffects(e);
-    e.choices.cancelTarget = 0;
+    screens::forgetCancelOption(e);
     S[script::kNegativeFilter] = S[script::kColourFilter] = S[script::kClicksIgnored] = S[script::kWindowShown] = 0;
     S[script::kWindowMode] = script::kWindowModeUnset;
     text::resetWindowParts(e, 0);

@@ -9,15 +9,9 @@
 
 namespace engine {
 
-namespace {
-
-void reportFromSink(void* context, int kind, int line, const std::string& text) {
-    reportScriptError(*static_cast<Engine*>(context), kind, text, line);
+void reportFromSink(void* engine, int kind, int line, const std::string& text) {
+    reportScriptError(*static_cast<Engine*>(engine), kind, text, line);
 }
-
-}  // namespace
-
-script::ErrorSink engineErrorSink(Engine& engine) { return script::ErrorSink{reportFromSink, &engine}; }
 
 void reportScriptError(Engine& e, int kind, const std::string& text, int line) {
     const script::ScriptSlot& slot = scenario::runningSlot(e);

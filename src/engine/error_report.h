@@ -15,9 +15,13 @@ namespace engine {
 constexpr int kErrorKindPlain = 0;   // the text as it is
 constexpr int kErrorKindDebug = 4;   // debug output, with the script's name and line
 
-// The error reporter as the compiler and the evaluator see it.
-script::ErrorSink engineErrorSink(Engine& engine);
 // Reports in the reporter's form for the kind (kind 1 names the running script and line).
 void reportScriptError(Engine& engine, int kind, const std::string& text, int line = script::kNoLine);
+
+// The sink's receiver: engineErrorSink's context is the Engine.
+void reportFromSink(void* engine, int kind, int line, const std::string& text);
+// The error reporter as the compiler and the evaluator see it. Inline: every
+// calculation record makes one.
+inline script::ErrorSink engineErrorSink(Engine& engine) { return script::ErrorSink{reportFromSink, &engine}; }
 
 }  // namespace engine

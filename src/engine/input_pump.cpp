@@ -295,11 +295,7 @@ bool pressRouter(Engine& e, int32_t bits) {
         return false;
     }
     if (d.transitionState == kTransitionClickable) {
-        S[script::kTransitionCut] = 1;
-        e.transition.transitionType = 0;
-        d.transitionState = kTransitionNone;
-        graphics::deleteCapturedScreen(e);
-        S[script::kTransitionSpeed] = 0;
+        graphics::cutTransitionShort(e);
         return true;
     }
     if (d.waitTimer > 0 && S[script::kEffectsForced] == 0) d.waitTimer = 0;   // a click cuts a timed wait short

@@ -29,6 +29,9 @@ void placeCharacter(Engine& engine, int32_t slot, const std::string& name, int32
 void removeCharacter(Engine& engine, int32_t slot);
 // Places every remembered character again (after a load or a rebuild).
 void replaceCharacters(Engine& engine);
+// A load's sprites: -1 puts the free-placed characters back, a count shows
+// that many set positions from their remembered names, without a transition.
+void restoreSprites(Engine& engine, int32_t spriteCount);
 // Set object (OBJ_SET), remove object (OBJ_DEL; 255 or -1 for all), move object (OBJ_IN/OUT/MOV).
 void setObject(Engine& engine, int32_t slot, const std::string& name, int32_t x, int32_t y);
 void moveObject(Engine& engine, int32_t kind, int32_t slot, int32_t ms, int32_t x, int32_t y);

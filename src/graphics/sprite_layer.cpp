@@ -250,4 +250,10 @@ void replaceCharacters(Engine& e) {
     }
 }
 
+void restoreSprites(Engine& e, int32_t spriteCount) {
+    e.layers.spriteCount = spriteCount;
+    if (spriteCount == -1) replaceCharacters(e);
+    else setSprites(e, -1);
+}
+
 }  // namespace graphics

@@ -398,12 +398,26 @@ void deleteCapturedScreen(Engine& e) {
     e.transition.capturedScreen = -1;
 }
 
-void endTransition(Engine& e) {
+namespace {
+
+// The transition stops; the generated mask is left as it is.
+void stopTransition(Engine& e) {
     e.transition.transitionType = 0;
     e.dispatch.transitionState = engine::kTransitionNone;
     deleteCapturedScreen(e);
     e.banks.S[script::kTransitionSpeed] = 0;
+}
+
+}  // namespace
+
+void endTransition(Engine& e) {
+    stopTransition(e);
     deleteGeneratedMask(e);   // the mask picture of MASK and MFADE stays
+}
+
+void cutTransitionShort(Engine& e) {
+    e.banks.S[script::kTransitionCut] = 1;
+    stopTransition(e);
 }
 
 void drawTransition(Engine& e) {

@@ -21,6 +21,9 @@ void startTransition(Engine& engine, int32_t code);
 void deleteCapturedScreen(Engine& engine);
 // Ends the running transition at once.
 void endTransition(Engine& engine);
+// A click cuts the running transition short (S19 tells the script); the
+// generated mask stays for the next transition.
+void cutTransitionShort(Engine& engine);
 // Draws the old screen over the frame and moves the transition on; the
 // composer calls it last, once per frame.
 void drawTransition(Engine& engine);

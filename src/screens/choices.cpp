@@ -397,6 +397,8 @@ int32_t readPreset(Engine& e, const BlockRecord& block) {
 
 }  // namespace
 
+void forgetCancelOption(Engine& e) { e.choices.cancelTarget = 0; }
+
 bool startBlockForm(Engine& e, const script::Command& command) {
     const script::ScriptSlot& slot = scenario::runningSlot(e);
     BlockRecord block;

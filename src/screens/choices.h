@@ -20,6 +20,8 @@ void closeClickMap(Engine& engine);
 void resetChoicePictures(Engine& engine);
 // Leaves the innermost choice block (an option body ended, or BREAK).
 void jumpToChoiceBlockEnd(Engine& engine);
+// The reset to scenario: no choice's cancel option waits for a right click any more.
+void forgetCancelOption(Engine& engine);
 
 // Reaching a block form: true when the frame ends (a choice list or click map opened).
 bool startBlockForm(Engine& engine, const script::Command& command);

@@ -247,14 +247,11 @@ void restoreTexts(Engine& e, const data::SlotHeader& h) {
     auto& l = e.layers;
     for (int i = 0; i < data::kSavedSprites; ++i) l.spriteNames[i] = h.sprites[i];
     for (int i = 0; i < data::kSavedObjects; ++i) l.objects[i].name = h.objects[i];
-    e.sound.lastVoice = h.lastVoice;
     e.saves.thumbnailName = h.thumbnailPicture;
     std::vector<std::string> lines = split(h.pageText, '\n');
     scenario::restoreShownTexts(e, h.title, lines.empty() ? std::string() : lines.back(), h.speaker, h.currentVoice);
-    e.messageWindow.customWindowName = h.windowStyle;
-    std::vector<std::string> voices = split(h.voiceTags, ',');
-    if (voices.size() > size_t(sound::kPageVoices)) voices.resize(sound::kPageVoices);
-    e.sound.pageVoices = voices;
+    text::restoreWindowStyle(e, h.windowStyle);
+    sound::restoreVoices(e, h.lastVoice, split(h.voiceTags, ','));
     if (!h.currentVoice.empty()) sound::playVoice(e, h.currentVoice);
 }
 
@@ -296,9 +293,7 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     auto& S = e.banks.S;
     graphics::setBackground(e, h.background, -1);
     graphics::setOverlay(e, h.overlay, -1);
-    e.layers.spriteCount = S[script::kSpriteCount];
-    if (e.layers.spriteCount == -1) graphics::replaceCharacters(e);
-    else graphics::setSprites(e, -1);
+    graphics::restoreSprites(e, S[script::kSpriteCount]);
     graphics::reloadObjectPictures(e);
     // The style is applied even when it is the current one: the picture may differ.
     int32_t mode = S[script::kWindowMode];

@@ -305,6 +305,15 @@ void replayVoice(Engine& e) {
     if (!name.empty()) playVoice(e, name);
 }
 
+void setReplayVoice(Engine& e, const std::string& name) { state(e).lastVoice = name; }
+
+void restoreVoices(Engine& e, const std::string& lastVoice, std::vector<std::string> voices) {
+    SoundState& s = state(e);
+    s.lastVoice = lastVoice;
+    if (voices.size() > size_t(kPageVoices)) voices.resize(kPageVoices);
+    s.pageVoices = std::move(voices);
+}
+
 const std::vector<std::string>& pageVoices(const Engine& e) { return e.sound.pageVoices; }
 void clearPageVoices(Engine& e) { state(e).pageVoices.clear(); }
 

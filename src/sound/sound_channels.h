@@ -28,6 +28,11 @@ void playVoice(Engine& engine, const std::string& name);
 void rememberVoice(Engine& engine, const std::string& name);
 // Plays the last voice again (the voice-replay button and key).
 void replayVoice(Engine& engine);
+// The voice that replay plays, without joining the page's voices ("[cv" tags
+// bring their names to the page from the text).
+void setReplayVoice(Engine& engine, const std::string& name);
+// A load gives back the last voice and the page's voices (at most kPageVoices).
+void restoreVoices(Engine& engine, const std::string& lastVoice, std::vector<std::string> pageVoices);
 // The voices of the current message page, for the backlog.
 const std::vector<std::string>& pageVoices(const Engine& engine);
 void clearPageVoices(Engine& engine);

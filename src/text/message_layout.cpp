@@ -199,7 +199,7 @@ bool runTag(Engine& e, const std::string& tag) {
         sound::stopSoundEffect(e);
     } else if (name == "CV") {
         if (!skipping(e)) sound::playVoice(e, argument);
-        e.sound.lastVoice = argument;   // the voice-replay button plays it again
+        sound::setReplayVoice(e, argument);   // the voice-replay button plays it again
     } else if (name == "SE") {
         if (!skipping(e)) sound::playSoundEffect(e, argument);
     } else if (name == "BG") {
@@ -433,6 +433,8 @@ void startNewPage(Engine& e) {
     }
     w.textTyping = 0;
 }
+
+void restoreWindowStyle(Engine& e, const std::string& name) { e.messageWindow.customWindowName = name; }
 
 void restorePage(Engine& e, const std::vector<std::string>& lines, uint32_t colour) {
     MessageWindowState& w = e.messageWindow;

@@ -26,6 +26,8 @@ void startNewPage(Engine& engine);
 // Puts a saved page back: the lines laid out at once, fully shown, the window
 // shown as S14 says (a loaded game).
 void restorePage(Engine& engine, const std::vector<std::string>& lines, uint32_t colour);
+// A load gives back the CHG_TW picture name of the custom window mode.
+void restoreWindowStyle(Engine& engine, const std::string& name);
 // Shows every glyph of the page at once.
 void finishTyping(Engine& engine);
 // Completes pending text effects.
