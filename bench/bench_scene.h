@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "data/sample_pictures.h"
 #include "engine/engine.h"
 #include "kit/render.h"
+#include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "text/glyph_atlas.h"
+#include "text/message_window.h"
 
 namespace bench {
 
@@ -41,6 +45,43 @@ inline void setUpSceneWithCharacters(Engine& e, int width, int height) {
         p.y = 20;
         e.banks.S[script::kSpriteOpacityFirst + q] = 255 * 256;
     }
+}
+
+// A headless engine in the scenario with the glyph atlas rendered (24-pixel
+// Mincho) and a message window of perLine x lines characters over the bottom.
+inline std::unique_ptr<Engine> makeTextEngine(int width, int height, int perLine, int lines) {
+    auto e = std::make_unique<Engine>();
+    kit::kitCreate(e->kit, kit::BackendKind::Headless);
+    e->settings.screenWidth = e->kit.window.width = width;
+    e->settings.screenHeight = e->kit.window.height = height;
+    kit::kitStart(e->kit);
+    e->dispatch.gameMode = engine::kModeScenario;
+    text::FontChoice font;
+    font.faceName = text::kMinchoFace;
+    font.size = 24;
+    text::setAtlasFont(e->glyphAtlas, font);
+    text::renderAtlas(e->glyphAtlas, text::renderThreadCount());
+    text::makeKanaPictures(e->glyphAtlas, e->kit.images);
+    auto& S = e->banks.S;
+    S[script::kWindowX] = 20;
+    S[script::kWindowY] = height - 250;
+    S[script::kTextAreaX] = 40;
+    S[script::kTextAreaY] = 20;
+    S[script::kCharactersPerLine] = perLine;
+    S[script::kLinesPerPage] = lines;
+    S[script::kCharacterPitch] = 29;
+    S[script::kLinePitch] = 42;
+    S[script::kWindowShown] = 1;
+    S[script::kWindowMode] = text::kWindowNormal;
+    e->banks.G[script::kWindowOpacity] = 220;
+    kit::Image window = kit::makeImage(width - 40, 240);
+    kit::fillBox(window, 0, 0, width - 40, 240, kit::bgra(20, 26, 48, 200));
+    text::WindowPicture& w = e->messageWindow.window;
+    w.image = kit::adoptImage(e->kit.images, std::move(window));
+    w.drawable = kit::kitMakeDrawable(e->kit, w.image);
+    w.width = width - 40;
+    w.height = 240;
+    return e;
 }
 
 }  // namespace bench

@@ -32,40 +32,7 @@ using bench::fastest;
 
 // One engine for both benchmarks: the atlas takes a while to render.
 Engine& benchEngine() {
-    static std::unique_ptr<Engine> engine = [] {
-        auto e = std::make_unique<Engine>();
-        kit::kitCreate(e->kit, kit::BackendKind::Headless);
-        e->settings.screenWidth = e->kit.window.width = kWidth;
-        e->settings.screenHeight = e->kit.window.height = kHeight;
-        kit::kitStart(e->kit);
-        e->dispatch.gameMode = engine::kModeScenario;
-        text::FontChoice font;
-        font.faceName = text::kMinchoFace;
-        font.size = 24;
-        text::setAtlasFont(e->glyphAtlas, font);
-        text::renderAtlas(e->glyphAtlas, text::renderThreadCount());
-        text::makeKanaPictures(e->glyphAtlas, e->kit.images);
-        auto& S = e->banks.S;
-        S[script::kWindowX] = 20;
-        S[script::kWindowY] = 470;
-        S[script::kTextAreaX] = 40;
-        S[script::kTextAreaY] = 20;
-        S[script::kCharactersPerLine] = kPerLine;
-        S[script::kLinesPerPage] = kLines;
-        S[script::kCharacterPitch] = 29;
-        S[script::kLinePitch] = 42;
-        S[script::kWindowShown] = 1;
-        S[script::kWindowMode] = text::kWindowNormal;
-        e->banks.G[script::kWindowOpacity] = 220;
-        kit::Image window = kit::makeImage(1240, 240);
-        kit::fillBox(window, 0, 0, 1240, 240, kit::bgra(20, 26, 48, 200));
-        text::WindowPicture& w = e->messageWindow.window;
-        w.image = kit::adoptImage(e->kit.images, std::move(window));
-        w.drawable = kit::kitMakeDrawable(e->kit, w.image);
-        w.width = 1240;
-        w.height = 240;
-        return e;
-    }();
+    static std::unique_ptr<Engine> engine = bench::makeTextEngine(kWidth, kHeight, kPerLine, kLines);
     return *engine;
 }
 

@@ -88,6 +88,15 @@ int32_t parseNumber(std::string_view text) {
     return int32_t(negative ? 0u - value : value);
 }
 
+std::vector<std::string> splitText(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1)
+        parts.emplace_back(text.substr(start, at - start));
+    if (start < text.size()) parts.emplace_back(text.substr(start));
+    return parts;
+}
+
 std::string upperCase(std::string_view text) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {

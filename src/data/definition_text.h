@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace data {
 
@@ -54,6 +55,10 @@ int32_t parseNumber(std::string_view text);
 // Upper-cases ASCII letters, leaving both bytes of Shift-JIS characters alone
 // (a trail byte may look like a lower-case letter).
 std::string upperCase(std::string_view text);
+
+// The parts of a text between separators, as a string list splits it: a
+// trailing empty part is left out ("a,b," gives "a" and "b"; "" gives none).
+std::vector<std::string> splitText(std::string_view text, char separator);
 
 // The path with each component spelled as the file system stores it (found
 // case-insensitively); a trailing separator stays; a path that is not found is

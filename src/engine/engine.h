@@ -15,6 +15,7 @@
 #include "debug/small_text.h"
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
+#include "screens/backlog_state.h"
 #include "screens/screens_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
@@ -48,6 +49,7 @@ struct Engine {
     graphics::TransitionState transition;
     screens::ChoiceState choices;
     screens::SaveState saves;
+    screens::BacklogState backlog;
     screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;
     screens::SystemSettingsState systemSettings;

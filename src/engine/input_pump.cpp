@@ -178,15 +178,15 @@ bool pumpKeys(Engine& e) {
     return false;
 }
 
-bool overlayPress(Engine& e) {
+bool overlayPress(Engine& e, int32_t bits) {
     DispatcherState& d = e.dispatch;
     switch (d.overlay) {
     case kOverlayWindowHidden:
         text::windowOpen(e, kWindowOpenFade);
         d.overlay = kOverlayNone;
         return true;
-    case kOverlayBacklog: screens::backlogClick(e); return true;
-    case kOverlayBackScroll: screens::backScrollClick(e); return true;
+    case kOverlayBacklog: screens::backlogClick(e, bits); return true;
+    case kOverlayBackScroll: screens::backScrollClick(e, bits); return true;
     case kOverlayConfig: screens::configScreenClick(e); return true;
     case kOverlaySaveLoad: screens::saveScreenClick(e); return true;
     case kOverlayDictionary: screens::dictionaryClick(e); return true;
@@ -300,7 +300,7 @@ bool pressRouter(Engine& e, int32_t bits) {
     }
     if (d.waitTimer > 0 && S[script::kEffectsForced] == 0) d.waitTimer = 0;   // a click cuts a timed wait short
     if ((bits & kLeftButton) && !voiceKeptAfterClick(e)) sound::stopVoice(e);
-    if (d.overlay != kOverlayNone) return overlayPress(e);
+    if (d.overlay != kOverlayNone) return overlayPress(e, bits);
     if (S[script::kClicksIgnored] != 0) return false;
     return modePress(e, bits);
 }

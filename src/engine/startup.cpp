@@ -13,6 +13,7 @@
 #include "engine/startup_texts.h"
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
+#include "screens/backlog.h"
 #include "screens/save_data.h"
 #include "screens/system_settings.h"
 #include "sound/sound_channels.h"
@@ -118,7 +119,7 @@ void resetGameState(Engine& e) {
     rederiveTextSpeed(e);
     // The window's layout lives in the S bank just cleared: set it up again.
     text::resetWindowLayout(e);
-    notBuilt(e, "resetBacklog");
+    screens::resetBacklog(e);
 }
 
 bool runStartup(Engine& e) {

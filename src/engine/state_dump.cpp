@@ -10,6 +10,29 @@ namespace engine {
 
 namespace {
 
+// The recorded pages, the scroll position and the backlog screen's rows.
+nlohmann::json backlogJson(const Engine& e) {
+    const screens::BacklogState& b = e.backlog;
+    nlohmann::json pages = nlohmann::json::array();
+    for (const screens::BacklogPage& p : b.pages)
+        pages.push_back({{"text", kit::cp932ToUtf8(p.pageText)},
+                         {"background", kit::cp932ToUtf8(p.background)},
+                         {"sprites", kit::cp932ToUtf8(p.sprites)},
+                         {"speakerVoices", kit::cp932ToUtf8(p.speakerAndVoices)}});
+    nlohmann::json rows = nlohmann::json::array();
+    for (const std::string& voice : b.screen.rowVoices) rows.push_back(kit::cp932ToUtf8(voice));
+    return {{"pages", pages},
+            {"scrollPosition", b.scrollPosition},
+            {"lines", b.screen.lines.size()},
+            {"visibleRows", b.screen.visibleRows},
+            {"rowVoices", rows},
+            {"hovered", b.screen.hovered}};
+}
+
+}  // namespace
+
+namespace {
+
 template <typename Array>
 nlohmann::json bank(const Array& values) {
     nlohmann::json out = nlohmann::json::array();
@@ -79,6 +102,8 @@ std::string stateDumpJson(const Engine& e) {
                           {"lastPage", {{"text", kit::cp932ToUtf8(w.lastPage.text)},
                                         {"voices", kit::cp932ToUtf8(w.lastPage.voices)},
                                         {"speakerVoices", kit::cp932ToUtf8(w.lastPage.speakerVoices)}}}};
+    j["backlog"] = backlogJson(e);
+    j["lastVoice"] = kit::cp932ToUtf8(e.sound.lastVoice);
     return j.dump();
 }
 

@@ -241,6 +241,38 @@ void setBackground(Engine& e, const std::string& rawName, int32_t transition) {
     startIfAny(e, transition);
 }
 
+ZoomWords backgroundZoomWords(const Engine& e) {
+    ZoomWords words{};
+    std::copy_n(e.banks.S.begin() + script::kBgMode, words.size(), words.begin());
+    return words;
+}
+
+void restoreBackgroundZoomWords(Engine& e, const ZoomWords& kept) {
+    auto& S = e.banks.S;
+    static_assert(script::kBgTargetY - script::kBgMode + 1 == std::tuple_size_v<ZoomWords>);
+    int32_t now = S[script::kBgMode];
+    ZoomWords words = kept;
+    int32_t& mode = words[0];
+    if (mode == kZoomActive) mode = kZoomRequested;
+    else if (mode == kMovieBackground && now != kMovieBackground) mode = 0;   // the caller opens the movie again
+    else if (mode == 0 && (now == kZoomRequested || now == kZoomActive)) mode = kZoomEnding;
+    std::copy(words.begin(), words.end(), S.begin() + script::kBgMode);
+}
+
+void presetBackgroundZoom(Engine& e, int32_t zoom, int32_t targetX, int32_t targetY) {
+    auto& S = e.banks.S;
+    int32_t& mode = S[script::kBgMode];
+    if (mode == kMovieBackground) return;
+    if (zoom == 0) {
+        if (mode != 0) mode = kZoomEnding;
+        return;
+    }
+    S[script::kBgZoom] = zoom;
+    S[script::kBgCentreX] = S[script::kBgTargetX] = targetX;
+    S[script::kBgCentreY] = S[script::kBgTargetY] = targetY;
+    if (mode != kZoomActive) mode = kZoomRequested;
+}
+
 void resetBackgroundZoom(Engine& e) {
     BackgroundLayer& b = e.layers.background;
     deleteCanvasDrawable(e);

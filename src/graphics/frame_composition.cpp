@@ -13,6 +13,7 @@
 #include "graphics/transitions.h"
 #include "kit/render.h"
 #include "scenario/interpreter.h"
+#include "screens/backlog.h"
 #include "screens/choices.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
@@ -199,7 +200,9 @@ void drawChoices(Engine& e) { screens::drawChoiceList(e); }
 void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
 }
-void drawOverlayScreen(Engine&) {}
+void drawOverlayScreen(Engine& e) {
+    if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
+}
 void drawPanels(Engine&) {}
 void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 

@@ -4,8 +4,10 @@
 
 #include "script/command.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Engine;
 
@@ -32,6 +34,13 @@ void replaceCharacters(Engine& engine);
 // A load's sprites: -1 puts the free-placed characters back, a count shows
 // that many set positions from their remembered names, without a transition.
 void restoreSprites(Engine& engine, int32_t spriteCount);
+// Sets the sprite count and the remembered names of positions 0 .. names - 1
+// (and the SPR line they came from), then shows them: set sprites with the
+// transition, or the free-placed characters again when the count is -1.
+void setSpriteState(Engine& engine, int32_t count, const std::vector<std::string>& names, int32_t sprLine,
+                    int32_t transition);
+// The sprite count, the remembered names of every slot and the SPR line.
+void spriteState(const Engine& engine, int32_t& count, std::vector<std::string>& names, int32_t& sprLine);
 // Set object (OBJ_SET), remove object (OBJ_DEL; 255 or -1 for all), move object (OBJ_IN/OUT/MOV).
 void setObject(Engine& engine, int32_t slot, const std::string& name, int32_t x, int32_t y);
 void moveObject(Engine& engine, int32_t kind, int32_t slot, int32_t ms, int32_t x, int32_t y);
@@ -45,6 +54,15 @@ void forgetLayerDrawables(Engine& engine);
 // Loads the picture of every object that has a name again.
 void reloadObjectPictures(Engine& engine);
 
+// The background zoom words S150..S158, kept by a screen that shows other
+// backgrounds for a while and put back before it sets its background again:
+// an active zoom is requested again, so the next set background enters it anew.
+using ZoomWords = std::array<int32_t, 9>;
+ZoomWords backgroundZoomWords(const Engine& engine);
+void restoreBackgroundZoomWords(Engine& engine, const ZoomWords& words);
+// The next set background shows this zoom (thousandths x 256) centred on the
+// target (pixels x 256); without a zoom it leaves zoom mode instead.
+void presetBackgroundZoom(Engine& engine, int32_t zoom, int32_t targetX, int32_t targetY);
 // Resets the zoom and deletes the zoom canvas.
 void resetBackgroundZoom(Engine& engine);
 // Deletes the overlay picture and forgets its name.

@@ -10,6 +10,7 @@
 #include "graphics/movies.h"
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
+#include "screens/backlog.h"
 #include "script/g_bank.h"
 #include "engine/error_report.h"
 #include "script/s_bank.h"
@@ -253,6 +254,7 @@ void rebuildGraphics(Engine& e, int flag) {
     forgetLayerDrawables(e);
     reloadObjectPictures(e);
     text::remakeWindowDrawables(e);
+    screens::remakeBacklogDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

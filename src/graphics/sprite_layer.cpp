@@ -250,6 +250,24 @@ void replaceCharacters(Engine& e) {
     }
 }
 
+void setSpriteState(Engine& e, int32_t count, const std::vector<std::string>& names, int32_t sprLine,
+                    int32_t transition) {
+    SceneLayers& l = e.layers;
+    size_t n = std::min(names.size(), l.spriteNames.size());
+    std::copy_n(names.begin(), n, l.spriteNames.begin());
+    l.spriteLine = sprLine;
+    l.spriteCount = count;
+    if (count == -1) replaceCharacters(e);
+    else setSprites(e, transition);
+}
+
+void spriteState(const Engine& e, int32_t& count, std::vector<std::string>& names, int32_t& sprLine) {
+    const SceneLayers& l = e.layers;
+    count = l.spriteCount;
+    names.assign(l.spriteNames.begin(), l.spriteNames.end());
+    sprLine = l.spriteLine;
+}
+
 void restoreSprites(Engine& e, int32_t spriteCount) {
     e.layers.spriteCount = spriteCount;
     if (spriteCount == -1) replaceCharacters(e);

@@ -1,55 +1,28 @@
+// The backlog's recorded pages.
 #include "screens/backlog.h"
 
 #include "engine/engine.h"
 
 namespace screens {
 
-void openBacklogScreen(Engine& engine) {
-    notBuilt(engine, "openBacklogScreen");
+void recordBacklogPage(Engine& e, const std::string& text, const std::string& background, const std::string& sprites,
+                       const std::string& speakerVoices) {
+    std::vector<BacklogPage>& pages = e.backlog.pages;
+    pages.push_back(BacklogPage{text, background, sprites, speakerVoices});
+    if (int32_t(pages.size()) > kBacklogPageLimit) pages.erase(pages.begin(), pages.begin() + kBacklogTrim);
 }
 
-void backlogFrame(Engine& engine) {
-    notBuilt(engine, "backlogFrame");
+void resetBacklog(Engine& e) { e.backlog.pages.clear(); }
+
+std::vector<BacklogPage> backlogNewestFirst(const Engine& e) {
+    return std::vector<BacklogPage>(e.backlog.pages.rbegin(), e.backlog.pages.rend());
 }
 
-void backlogClick(Engine& engine) {
-    notBuilt(engine, "backlogClick");
-}
-
-void backlogRelease(Engine& engine) {
-    notBuilt(engine, "backlogRelease");
-}
-
-void backlogHover(Engine& engine) {
-    notBuiltOnce(engine, "backlogHover");
-}
-
-void backlogWheel(Engine& engine) {
-    notBuilt(engine, "backlogWheel");
-}
-
-void closeBacklogScreen(Engine& engine) {
-    notBuilt(engine, "closeBacklogScreen");
-}
-
-void openBackScroll(Engine& engine) {
-    notBuilt(engine, "openBackScroll");
-}
-
-void backScrollClick(Engine& engine) {
-    notBuilt(engine, "backScrollClick");
-}
-
-void backScrollWheel(Engine& engine) {
-    notBuilt(engine, "backScrollWheel");
-}
-
-void closeBackScroll(Engine& engine) {
-    notBuilt(engine, "closeBackScroll");
-}
-
-void recordBacklogPage(Engine& engine, const std::string&, const std::string&, const std::string&, const std::string&) {
-    notBuilt(engine, "recordBacklogPage");
+void restoreBacklog(Engine& e, const std::vector<BacklogPage>& newestFirst) {
+    std::vector<BacklogPage>& pages = e.backlog.pages;
+    pages.assign(newestFirst.rbegin(), newestFirst.rend());
+    // A file written by another engine may hold more than the lists keep.
+    if (int32_t(pages.size()) > kBacklogPageLimit) pages.erase(pages.begin(), pages.end() - kBacklogPageLimit);
 }
 
 }  // namespace screens

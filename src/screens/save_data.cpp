@@ -20,6 +20,7 @@
 #include "kit/byte_order.h"
 #include "kit/files.h"
 #include "scenario/interpreter.h"
+#include "screens/backlog.h"
 #include "screens/choices.h"
 #include "screens/gallery.h"
 #include "screens/save_screens.h"
@@ -56,15 +57,6 @@ std::string joined(const std::vector<std::string>& parts, char separator) {
 }
 
 // Splits at each separator; a non-empty rest after the last one is a part too.
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    if (start < text.size()) parts.push_back(text.substr(start));
-    return parts;
-}
-
 void report(Engine& e, const std::string& text) { engine::reportScriptError(e, engine::kErrorKindPlain, text); }
 
 // A refused load or a failed save is also told in a message box: the player must know.
@@ -150,13 +142,6 @@ void storeInterpreterWords(Engine& e) {
     S[script::kTextCursorFirst + 1] = w.row;
 }
 
-// The page as it stands, a line given but not yet laid out included.
-std::vector<std::string> pageLines(const text::MessageWindowState& w) {
-    std::vector<std::string> lines = w.lines;
-    if (w.hasPendingLine) lines.push_back(w.pendingLine);
-    return lines;
-}
-
 data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
     data::SlotHeader h;
     const auto& st = e.interp;
@@ -171,7 +156,7 @@ data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
     h.nameBox = w.namePlate != text::kNamePlateNone ? w.speaker : std::string();
     h.lastVoice = e.sound.lastVoice;
     h.thumbnailPicture = e.saves.thumbnailName;
-    h.pageText = joined(pageLines(w), '\n');
+    h.pageText = joined(text::pageLines(e), '\n');
     h.title = st.titleText;
     h.loopSound = e.sound.lastLoop;
     for (int i = 0; i < data::kSavedObjects; ++i) h.objects[i] = l.objects[i].name;
@@ -181,6 +166,7 @@ data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
     h.voiceTags = joined(sound::pageVoices(e), ',');
     h.currentVoice = st.currentVoice;
     h.skippedTexts.fill(h.pageText);
+    h.backlog = screens::backlogNewestFirst(e);
     return h;
 }
 
@@ -248,11 +234,12 @@ void restoreTexts(Engine& e, const data::SlotHeader& h) {
     for (int i = 0; i < data::kSavedSprites; ++i) l.spriteNames[i] = h.sprites[i];
     for (int i = 0; i < data::kSavedObjects; ++i) l.objects[i].name = h.objects[i];
     e.saves.thumbnailName = h.thumbnailPicture;
-    std::vector<std::string> lines = split(h.pageText, '\n');
+    std::vector<std::string> lines = data::splitText(h.pageText, '\n');
     scenario::restoreShownTexts(e, h.title, lines.empty() ? std::string() : lines.back(), h.speaker, h.currentVoice);
     text::restoreWindowStyle(e, h.windowStyle);
-    sound::restoreVoices(e, h.lastVoice, split(h.voiceTags, ','));
+    sound::restoreVoices(e, h.lastVoice, data::splitText(h.voiceTags, ','));
     if (!h.currentVoice.empty()) sound::playVoice(e, h.currentVoice);
+    restoreBacklog(e, h.backlog);
 }
 
 // The interpreter goes on where the slot was saved; S800, S801 and S802 are the slot's.
@@ -277,15 +264,8 @@ void restoreInterpreter(Engine& e, const data::SlotHeader& h) {
 void restoreWindowText(Engine& e, const data::SlotHeader& h) {
     auto& S = e.banks.S;
     uint32_t colour = uint32_t(S[script::kTextColour]);
-    text::restorePage(e, split(h.pageText, '\n'), colour);
-    text::MessageWindowState& w = e.messageWindow;
-    if (h.nameBox.empty()) {
-        text::clearSpeakerName(e);
-        return;
-    }
-    text::showNamePlate(e, h.nameBox, colour);
-    int32_t plate = S[script::kWindowStateWord];
-    if (plate == text::kNamePlateShown || plate == text::kNamePlateUntilText) w.namePlate = plate;
+    text::restorePage(e, data::splitText(h.pageText, '\n'), colour);
+    text::restoreNamePlate(e, h.nameBox, colour, S[script::kWindowStateWord]);
 }
 
 // The scene and the interpreter back, in the engine's order.

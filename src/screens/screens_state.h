@@ -93,7 +93,16 @@ struct ConfigScreenState {
     std::array<bool, kConfigControls> controlDefined{};
 };
 
+// A rectangle on the game screen; x2 and y2 are outside it.
+struct ScreenRect {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool contains(int32_t x, int32_t y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+};
+
 struct SystemSettingsState {
+    std::array<int32_t, 4> backlogDark{};   // "BLOG_DARK" r, g, b, a: a shaded backlog screen when a is not 0
+    int32_t backlogType = 0;                // "BLOG_TYPE" 1: one "sys_bl_om" mark for the hovered button
+    ScreenRect backlogExit;                 // "BLOG_EXIT"
     int32_t textSpeedLevelCount = 0;                    // TEXT_SPD level buttons
     std::array<int32_t, kTextSpeedLevels> textSpeedLevels{};
 };

@@ -452,6 +452,13 @@ void restorePage(Engine& e, const std::vector<std::string>& lines, uint32_t colo
     w.fadeValue = e.banks.S[script::kWindowShown] == 1 ? kFullFade : 0;
 }
 
+std::vector<std::string> pageLines(const Engine& e) {
+    const MessageWindowState& w = e.messageWindow;
+    std::vector<std::string> lines = w.lines;
+    if (w.hasPendingLine) lines.push_back(w.pendingLine);
+    return lines;
+}
+
 void finishTyping(Engine& e) {
     MessageWindowState& w = e.messageWindow;
     if (w.textTyping != 1) return;

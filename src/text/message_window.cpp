@@ -220,9 +220,21 @@ void showNamePlate(Engine& e, const std::string& name, uint32_t colour) {
                    *image);
     w.namePlate = kNamePlateShown;
     w.speaker = name;
+    w.speakerColour = colour;
     kit::kitDeleteDrawable(e.kit, plate.drawable);
     plate.drawable = kit::kitMakeDrawable(e.kit, plate.image);
 }
+
+void restoreNamePlate(Engine& e, const std::string& name, uint32_t colour, int32_t plateState) {
+    if (name.empty()) {
+        clearSpeakerName(e);
+        return;
+    }
+    showNamePlate(e, name, colour);
+    if (plateState == kNamePlateShown || plateState == kNamePlateUntilText) e.messageWindow.namePlate = plateState;
+}
+
+void forgetFaceName(Engine& e) { e.messageWindow.faceName.clear(); }
 
 void clearSpeakerName(Engine& e) {
     e.messageWindow.namePlate = kNamePlateNone;

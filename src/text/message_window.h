@@ -28,6 +28,8 @@ void startNewPage(Engine& engine);
 void restorePage(Engine& engine, const std::vector<std::string>& lines, uint32_t colour);
 // A load gives back the CHG_TW picture name of the custom window mode.
 void restoreWindowStyle(Engine& engine, const std::string& name);
+// The page as it stands, a line given but not yet laid out included.
+std::vector<std::string> pageLines(const Engine& engine);
 // Shows every glyph of the page at once.
 void finishTyping(Engine& engine);
 // Completes pending text effects.
@@ -44,6 +46,12 @@ void setWindowMode(Engine& engine, int32_t mode);
 void resetWindowLayout(Engine& engine);
 // Shows the speaker's name on the plate; an empty name takes the plate away.
 void showNamePlate(Engine& engine, const std::string& name, uint32_t colour);
+// Puts a kept speaker back: the plate with the name in the colour, in its kept
+// state (shown, or shown until the next text); an empty name clears it.
+void restoreNamePlate(Engine& engine, const std::string& name, uint32_t colour, int32_t plateState);
+// Forgets the face's name and keeps its picture, so that setting the same face
+// again loads it anew.
+void forgetFaceName(Engine& engine);
 // Takes the name plate away and forgets the speaker (a scene change).
 void clearSpeakerName(Engine& engine);
 // The face picture (a "#" composite of the sprite sets or a plain picture); empty hides it.

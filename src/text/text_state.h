@@ -19,6 +19,13 @@ constexpr int32_t kFacePictures = 2;         // a face and the second picture of
 constexpr int32_t kQuickButtons = 16;
 constexpr int32_t kQuickButtonPictures = 3;  // "A" normal, "B" hover, "C" pressed
 constexpr int32_t kBacklogParts = 11;        // "sys_bl_bar" ... "sys_bl_line"
+// The backlog screen's parts, in the order they are loaded.
+enum BacklogPart : int32_t {
+    kBacklogTrackPart, kBacklogThumbPart, kBacklogUpPart, kBacklogUpHoverPart, kBacklogDownPart,
+    kBacklogDownHoverPart, kBacklogVoicePart, kBacklogVoiceHoverPart, kBacklogExitPart, kBacklogExitHoverPart,
+    kBacklogSeparatorPart,
+};
+static_assert(kBacklogSeparatorPart + 1 == kBacklogParts);
 
 // One laid-out character of the page.
 struct Glyph {
@@ -95,6 +102,7 @@ struct MessageWindowState {
     // Name plate.
     int32_t namePlate = kNamePlateNone;
     std::string speaker;
+    uint32_t speakerColour = 0;  // the colour the plate's name was drawn in
     WindowPicture nameImage;
 
     // Face.

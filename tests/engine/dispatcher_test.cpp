@@ -287,7 +287,7 @@ TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
     EXPECT_NE(e().errors.errors.back().text.find("(ABC)"), std::string::npos);
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_EQ(e().choices.shownCount, 0);   // the choice was closed
-    EXPECT_TRUE(called("closeBacklogScreen"));
+    EXPECT_EQ(e().dispatch.overlay, kOverlayNone);   // the backlog screen was closed
     EXPECT_TRUE(e().kit.input.droppedFiles.empty());
     EXPECT_FALSE(called("mangaUpdate"));   // the drop took the frame
     EXPECT_EQ(e().banks.S[73], 150);           // layout values derived again
@@ -298,14 +298,15 @@ TEST_F(Dispatcher, WheelTowardsThePlayerAdvancesAndAwayOpensTheBackScroll) {
     e().kit.input.wheel = -1;
     frame();
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
+    recordOnePage();
     e().kit.input.wheel = 1;
     frame();
-    EXPECT_TRUE(called("openBackScroll"));
+    EXPECT_TRUE(reached("openBackScroll"));
+    screens::closeBackScroll(e());
     e().banks.S[1] = 0;   // no game running: the wheel is not taken
-    e().pendingCalls.clear();
     e().kit.input.wheel = 1;
     frame();
-    EXPECT_FALSE(called("openBackScroll"));
+    EXPECT_FALSE(reached("openBackScroll"));
 }
 
 TEST_F(Dispatcher, DraggedWindowScaleFollowsTheSizeMode) {

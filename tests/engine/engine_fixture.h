@@ -9,6 +9,7 @@
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "kit/sound.h"
+#include "screens/backlog.h"
 #include "kit/wav_io.h"
 #include "script/compiled_script.h"
 
@@ -32,6 +33,14 @@ protected:
         return static_cast<int>(std::count(engine->pendingCalls.begin(), engine->pendingCalls.end(), name));
     }
     bool called(const std::string& name) const { return calls(name) > 0; }
+    // A handler ran: a built screen shows by its overlay, one not built yet by its pending call.
+    bool reached(const std::string& name) const {
+        if (name == "openBacklogScreen") return engine->dispatch.overlay == engine::kOverlayBacklog;
+        if (name == "openBackScroll") return engine->dispatch.overlay == engine::kOverlayBackScroll;
+        return called(name);
+    }
+    // One recorded page, so that the back-scroll has something to show.
+    void recordOnePage() { screens::recordBacklogPage(*engine, "PAGE", "", "", ","); }
     // One frame as the frame loop runs it (without the window messages).
     void frame() {
         kit::kitBeginFrame(engine->kit, engine->clock.frameCounter);

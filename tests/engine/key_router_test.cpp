@@ -23,9 +23,10 @@ TEST_P(KeyPressRouter, ConditionsAndLocks) {
     const KeyCase& c = GetParam();
     e().banks.S[1] = c.gameState;
     if (c.lock >= 0) e().settings.keyLocks[c.lock] = 1;
+    recordOnePage();
     EXPECT_EQ(engine::keyPressRouter(e(), c.code), c.consumed);
     if (*c.call) {
-        EXPECT_TRUE(called(c.call)) << "should call " << c.call;
+        EXPECT_TRUE(reached(c.call)) << "should call " << c.call;
     }
     if (!c.consumed) {
         EXPECT_TRUE(e().pendingCalls.empty());
@@ -99,11 +100,13 @@ TEST_F(KeyRouter, ArrowKeysActAsTheWheel) {
     e().dispatch.waitState = engine::kWaitClick;
     EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyDown));
     EXPECT_EQ(e().dispatch.waitState, engine::kWaitNone);
+    recordOnePage();
     EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyUp));
-    EXPECT_TRUE(called("openBackScroll"));
+    EXPECT_TRUE(reached("openBackScroll"));
+    screens::closeBackScroll(e());
     e().banks.G[56] = 1;   // the wheel opens the backlog screen instead
     EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyUp));
-    EXPECT_TRUE(called("openBacklogScreen"));
+    EXPECT_TRUE(reached("openBacklogScreen"));
 }
 
 }  // namespace

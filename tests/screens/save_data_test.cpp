@@ -15,6 +15,7 @@
 #include "kit/files.h"
 #include "kit/settings_store.h"
 #include "scenario/interpreter.h"
+#include "screens/backlog.h"
 #include "screens/save_data.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -197,6 +198,26 @@ TEST_F(SaveTest, LoadRestoresTheGameButKeepsSharedBytesAndS6) {
     EXPECT_EQ(scenario::scenarioSlot(e()).name, "_START");
     EXPECT_FALSE(screens::loadGame(e(), 4));   // missing: nothing happens
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SaveTest, TheBacklogGoesIntoTheHeaderNewestFirstAsFarAsItFits) {
+    e().banks.S[script::kGameState] = 1;
+    // 300 pages of about 200 bytes: more than the header holds.
+    for (int i = 0; i < 300; ++i)
+        screens::recordBacklogPage(e(), "PAGE " + std::to_string(i) + std::string(180, 'x'), "S000",
+                                   "A,B,12", "SPEAKER,V" + std::to_string(i));
+    std::vector<screens::BacklogPage> before = e().backlog.pages;
+    ASSERT_TRUE(screens::saveGame(e(), 8));
+    int stored = int16_t(kit::readU16(&slotBytes(8)[0]));
+    EXPECT_GT(stored, 100);
+    EXPECT_LT(stored, 300);
+    data::SlotFile file = readSlot(8);
+    ASSERT_EQ(int(file.header.backlog.size()), stored);
+    EXPECT_EQ(file.header.backlog.front(), before.back());   // newest first
+    screens::resetBacklog(e());
+    ASSERT_TRUE(screens::loadGame(e(), 8));
+    std::vector<screens::BacklogPage> kept(before.end() - stored, before.end());
+    EXPECT_EQ(e().backlog.pages, kept);   // the oldest are the ones lost
 }
 
 TEST_F(SaveTest, ThumbnailSourcesInTheirOrder) {

@@ -188,7 +188,9 @@ TEST_F(MessageWindow, TwoVoiceTagsGiveTheVoiceListOfThePageRecord) {
     EXPECT_EQ(w().lastPage.voices, "A,B");
     EXPECT_EQ(w().lastPage.text, sjis("一二\r\n三四"));
     EXPECT_EQ(w().lastPage.speakerVoices, ",A,B");
-    EXPECT_TRUE(called("recordBacklogPage"));
+    ASSERT_EQ(e().backlog.pages.size(), 1u);
+    EXPECT_EQ(e().backlog.pages[0].speakerAndVoices, ",A,B");
+    EXPECT_EQ(e().backlog.pages[0].pageText, sjis("一二\r\n三四"));
 }
 
 TEST_F(MessageWindow, BacklogTextDropsTagsAndEmptyLines) {

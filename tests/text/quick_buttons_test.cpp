@@ -188,7 +188,8 @@ TEST_F(QuickButtons, AutoToggleSetsTheFactorAndCountsDownAtAWait) {
 
 TEST_F(QuickButtons, ActionsReachTheirScreensOnlyWhenAllowed) {
     text::quickAction(e(), text::kActionBacklog);
-    EXPECT_TRUE(called("openBacklogScreen"));
+    EXPECT_TRUE(reached("openBacklogScreen"));
+    screens::closeBacklogScreen(e());
     e().banks.S[script::kSaveControl] = 1;
     text::quickAction(e(), text::kActionQuickSave);   // saving is locked: nothing to confirm
     EXPECT_FALSE(called("openConfirmPanel"));
