@@ -14,6 +14,7 @@
 #include "kit/render.h"
 #include "scenario/interpreter.h"
 #include "screens/choices.h"
+#include "screens/name_panel.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
 
@@ -200,7 +201,7 @@ void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
 }
 void drawOverlayScreen(Engine&) {}
-void drawPanels(Engine&) {}
+void drawPanels(Engine& e) { screens::drawNamePanel(e); }
 void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 
 // Returns false when the frame goes straight to the bars (back-scroll).
