@@ -388,25 +388,30 @@ void settleLevelSetting(Engine& e, const SpeedLevels& levels, int variable) {
     if (levels.count > 0 && (v < 0 || v >= levels.count)) v = levels.defaultLevel;
 }
 
-// Loads a definition section into the definition slot; false when the game has none.
-bool loadSection(Engine& e, const char* name) {
+// The lines of a definition section; none when the game does not have it.
+std::vector<std::string> sectionLines(Engine& e, const char* name) {
     data::ScriptEntry entry;
     // A game without the section keeps every default, without a message.
-    if (!data::findScriptEntry(e.archives, name, entry)) return false;
-    return scenario::loadScript(e, name, script::kDefinitionSlot);
+    if (!data::findScriptEntry(e.archives, name, entry)) return {};
+    if (!scenario::loadScript(e, name, script::kDefinitionSlot)) return {};
+    return e.interp.slots[script::kDefinitionSlot].texts;
 }
 
 }  // namespace
 
 void loadSystemSettings(Engine& e) {
+    std::vector<std::string> messages = sectionLines(e, kMessageSection);
+    readSystemSettings(e, messages, sectionLines(e, kSystemSection));
+}
+
+void readSystemSettings(Engine& e, const std::vector<std::string>& messageLines,
+                        const std::vector<std::string>& systemLines) {
     giveDefaults(e);
     takeInstalledControls(e);
-    if (loadSection(e, kMessageSection))
-        for (const std::string& text : e.interp.slots[script::kDefinitionSlot].texts)
-            if (!text.empty()) readMessageLine(e, text);
-    if (loadSection(e, kSystemSection))
-        for (const std::string& text : e.interp.slots[script::kDefinitionSlot].texts)
-            if (!text.empty()) readSystemLine(e, data::upperCase(text));
+    for (const std::string& text : messageLines)
+        if (!text.empty()) readMessageLine(e, text);
+    for (const std::string& text : systemLines)
+        if (!text.empty()) readSystemLine(e, data::upperCase(text));
     deriveCharacterControls(e);
     if (sound::tenChannelLayout(e)) deriveChannelControls(e);
     settleLevelSetting(e, e.systemSettings.textSpeed, script::kTextSpeed);

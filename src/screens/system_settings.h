@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screens/screens_state.h"
 
@@ -18,6 +19,9 @@ namespace screens {
 // "_sys_mes" and then "_system" (each when the game has it), derives the
 // controls the keys describe, and settles the volumes and speed settings.
 void loadSystemSettings(Engine& engine);
+// The same from the two sections' lines as given (tests; a section without lines is an absent one).
+void readSystemSettings(Engine& engine, const std::vector<std::string>& messageLines,
+                        const std::vector<std::string>& systemLines);
 
 // The text of a confirmation panel.
 const std::string& confirmText(const Engine& engine, ConfirmText which);
