@@ -16,6 +16,7 @@
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
+#include "screens/name_panel.h"
 #include "screens/screens_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
@@ -53,6 +54,7 @@ struct Engine {
     screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;
     screens::SystemSettingsState systemSettings;
+    screens::NamePanelState namePanel;
     screens::ScreenModeState screenMode;
     screens::ViewerState viewer;
     screens::DictionaryState dictionary;

@@ -12,6 +12,7 @@
 #include "screens/config_screen.h"
 #include "screens/dictionary.h"
 #include "screens/gallery.h"
+#include "screens/name_panel.h"
 #include "screens/save_screens.h"
 #include "screens/screen_mode.h"
 #include "screens/selection_tree.h"
@@ -277,6 +278,10 @@ bool pressRouter(Engine& e, int32_t bits) {
         screens::systemMenuPress(e, bits))
         return true;
     if (d.mouseY < 0) return false;   // above the game area (the menu bar)
+    if (d.panelKind == kPanelNameEntry) {
+        screens::namePanelClick(e, bits);
+        return true;
+    }
     if (d.panelKind != kPanelNone) {
         screens::panelClick(e);
         return true;
@@ -334,6 +339,10 @@ bool releaseRouter(Engine& e) {
 
 void hoverRouter(Engine& e) {
     const DispatcherState& d = e.dispatch;
+    if (d.panelKind == kPanelNameEntry) {
+        screens::namePanelHover(e);
+        return;
+    }
     if (d.panelKind != kPanelNone) {
         screens::panelHover(e);
         return;

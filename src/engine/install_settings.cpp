@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "kit/files.h"
 #include "kit/settings_store.h"
+#include "screens/player_names.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
 
@@ -380,6 +381,7 @@ int32_t readInstallSettings(Engine& engine) {
     if (!kit::readWholeFile(kit::resolvePath(kConfigFileName), bytes)) return 1;
     applyConfigBlock(s, data::configBlockFromBytes(bytes));
     readGameKey(s, engine.kit.settings);
+    screens::boundStoredNames(engine);
     applyConfiguredDefaults(engine);
     s.messageFontSize = s.configFontSize + s.fontAdjust;
     return 0;
@@ -408,13 +410,13 @@ void rederiveTextSpeed(Engine& engine) {
     constexpr int kTextSpeedSlider = 81;   // the configuration control of the speed slider
     const auto& G = engine.banks.G;
     int32_t& speed = engine.messageWindow.textSpeed;
-    if (engine.configScreen.controlDefined[kTextSpeedSlider]) {
+    if (engine.configScreen.controls[kTextSpeedSlider].kind != screens::kControlAbsent) {
         speed = G[script::kTextSpeed];
-        const auto& sys = engine.systemSettings;
-        if (sys.textSpeedLevelCount > 0) {
+        const screens::SpeedLevels& levels = engine.systemSettings.textSpeed;
+        if (levels.count > 0) {
             int32_t level = G[script::kTextSpeed];
-            if (level >= 0 && level < sys.textSpeedLevelCount && level < screens::kTextSpeedLevels)
-                speed = sys.textSpeedLevels[level];
+            if (level >= 0 && level < levels.count && level < screens::kTextSpeedLevels)
+                speed = levels.values[size_t(level)];
         }
     } else {
         speed = G[script::kInstantText] != 0 ? text::kInstantTextSpeed : text::kTextSpeedWithoutSlider;

@@ -162,10 +162,9 @@ bool runStartup(Engine& e) {
     log(e, kLogArchivesDone);
     scenario::seedRandom(e, static_cast<uint64_t>(seed));
     log(e, kLogBuffers);
-    screens::loadSystemSoundSettings(e);
-    notBuilt(e, "loadSystemSettings");
-    if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = s.defaultAutoSpeed;
-    if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = s.defaultTextSpeed;
+    screens::loadSystemSettings(e);
+    if (e.banks.G[script::kAutoSpeed] == kNotLoaded) e.banks.G[script::kAutoSpeed] = screens::autoSpeedDefault(e);
+    if (e.banks.G[script::kTextSpeed] == kNotLoaded) e.banks.G[script::kTextSpeed] = screens::textSpeedDefault(e);
     log(e, kLogFirstScript);
     if (!scenario::loadScript(e, "_start", script::kScenarioSlot)) {
         fail(e, kMsgFilesMissing, startScriptProblem(e.archives, "_start"));

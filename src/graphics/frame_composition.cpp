@@ -15,6 +15,7 @@
 #include "scenario/interpreter.h"
 #include "screens/backlog.h"
 #include "screens/choices.h"
+#include "screens/name_panel.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
 
@@ -203,7 +204,7 @@ void drawModeScreen(Engine& e) {
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
 }
-void drawPanels(Engine&) {}
+void drawPanels(Engine& e) { screens::drawNamePanel(e); }
 void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 
 // Returns false when the frame goes straight to the bars (back-scroll).

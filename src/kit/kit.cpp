@@ -62,6 +62,11 @@ void pressButton(Kit& kit, const InputEvent& event, int32_t bit) {
     kit.pendingReleaseButtons.push_back(bit);
 }
 
+void recordTextKey(Kit& kit, int32_t scanCode) {
+    TextEventKind kind;
+    if (kitTextKey(scanCode, kind)) kitRecordTextEvent(kit, kind);
+}
+
 void applyEvent(Kit& kit, const InputEvent& event) {
     switch (event.verb) {
     case InputVerb::Click: pressButton(kit, event, 1); break;
@@ -71,10 +76,14 @@ void applyEvent(Kit& kit, const InputEvent& event) {
     case InputVerb::Key:
         kit.input.keys[event.scanCode] = 1;
         kit.pendingReleaseKeys.push_back(event.scanCode);
+        recordTextKey(kit, event.scanCode);
         break;
-    case InputVerb::KeyDown: kit.input.keys[event.scanCode] = 1; break;
+    case InputVerb::KeyDown:
+        kit.input.keys[event.scanCode] = 1;
+        recordTextKey(kit, event.scanCode);
+        break;
     case InputVerb::KeyUp: kit.input.keys[event.scanCode] = 0; break;
-    case InputVerb::Text: kit.input.typedText += event.text; break;
+    case InputVerb::Text: kitRecordTextEvent(kit, TextEventKind::Typed, event.text); break;
     case InputVerb::Drop: kit.input.droppedFiles.push_back(event.text); break;
     case InputVerb::Close: kit.input.closeRequested = true; break;
     }

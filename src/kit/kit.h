@@ -49,6 +49,8 @@ public:
     virtual void closeAudio(Kit&) {}
     // Moves the system pointer to window pixels; without a window there is none to move.
     virtual void warpPointer(Kit&, int32_t /*windowX*/, int32_t /*windowY*/) {}
+    // Lets the platform's text entry (and its input method) reach the window, or stops it.
+    virtual void enableTextInput(Kit&, bool /*on*/) {}
 };
 
 struct Clock {
@@ -85,6 +87,7 @@ struct Kit {
     WindowSettings window;
     Clock clock;
     InputState input;
+    TextInput textInput;
     MenuBar menu;
     // The back buffer as far as its draws were carried out; read it through
     // kitBackBuffer (render.h), which carries out the recorded ones first.
@@ -173,6 +176,18 @@ bool kitWindowActive(const Kit& kit);
 bool kitLatestDroppedFile(const Kit& kit, std::string& path);
 bool kitHasDroppedFiles(const Kit& kit);
 void kitClearDroppedFiles(Kit& kit);
+
+// The text field: typed characters arrive as CP932 bytes, at most maxBytes of
+// them (a character that would pass the limit is left out), Backspace takes the
+// last character back, Enter finishes and Escape cancels. Starting empties it.
+void kitStartTextInput(Kit& kit, int32_t maxBytes);
+void kitStopTextInput(Kit& kit);
+// Takes the text events gathered since the last call into the field.
+TextInputState kitUpdateTextInput(Kit& kit);
+// Gathers a text event while the field is open (the backends call this).
+void kitRecordTextEvent(Kit& kit, TextEventKind kind, const std::string& utf8 = std::string());
+// The text event a key press stands for while the field is open; false for other keys.
+bool kitTextKey(int32_t scanCode, TextEventKind& kind);
 
 // Single instance: a lock file ORBE_EXEC under $XDG_RUNTIME_DIR (or /tmp).
 bool kitAcquireInstanceLock(Kit& kit, const std::string& name);

@@ -65,6 +65,8 @@ public:
         font_ = loadMenuFont();
         barHeight_ = menuBarHeight(kit.menu);
         SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+        // Text entry (and an input method's window) only while the engine has a text field open.
+        SDL_StopTextInput();
         kit.input.active = true;
         return true;
     }
@@ -210,6 +212,13 @@ public:
         if (window_) SDL_WarpMouseInWindow(window_, windowX, windowY);
     }
 
+    void enableTextInput(Kit&, bool on) override {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
     int32_t refreshRate() override {
         SDL_DisplayMode mode;
         if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
@@ -326,9 +335,14 @@ private:
         case SDL_KEYUP: {
             int32_t code = scanCodeFromSdl(e.key.keysym.scancode);
             if (code > 0) kit.input.keys[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+            TextEventKind kind;
+            bool repeatable = code == kBackspaceScanCode;   // a held Backspace goes on deleting
+            if (e.type == SDL_KEYDOWN && (!e.key.repeat || repeatable) && kitTextKey(code, kind))
+                kitRecordTextEvent(kit, kind);
             break;
         }
-        case SDL_TEXTINPUT: kit.input.typedText += e.text.text; break;
+        case SDL_TEXTINPUT: kitRecordTextEvent(kit, TextEventKind::Typed, e.text.text); break;
+        case SDL_TEXTEDITING: kitRecordTextEvent(kit, TextEventKind::Editing, e.edit.text); break;
         case SDL_DROPFILE:
             if (e.drop.file) {
                 kit.input.droppedFiles.emplace_back(e.drop.file);

@@ -284,7 +284,7 @@ void drawBacklogScreen(Engine& e) {
     }
     draw(l.frameX + l.thumbX, l.frameY + l.thumbTop + s.thumbOffset, part(e, text::kBacklogThumbPart).drawable);
     drawRows(e, ox, oy);
-    const ScreenRect& exit = e.systemSettings.backlogExit;
+    const SettingsRect& exit = e.systemSettings.backlogExit;
     drawPart(exit.x1, exit.y1, text::kBacklogExitPart, s.hovered == kBacklogExit);
     for (int32_t row = 0; row < s.visibleRows; ++row)
         if (!s.rowVoices[size_t(row)].empty())

@@ -71,7 +71,7 @@ void runScreenCommand(Engine& e, const script::Command& c) {
     case kOpSelTree: openSelectionTree(e, c.text(0)); break;
     case kOpWeb: openWebAddress(e, c); break;
     case kOpSetName:
-        if (!askPlayerName(e, c.text(0), c.value(1))) reportBadOperand(e, c);
+        if (!askPlayerName(e, c.value(0), c.text(0), c.value(1))) reportBadOperand(e, c);
         break;
     default: notBuilt(e, c.name); break;
     }

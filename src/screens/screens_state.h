@@ -11,7 +11,7 @@
 namespace screens {
 
 constexpr int kConfigControls = 300;   // configuration-screen controls
-constexpr int kTextSpeedLevels = 16;
+constexpr int kTextSpeedLevels = 5;     // level buttons 90-94 (text) and 95-99 (auto): the value table holds five
 
 // ---- Choices and click maps
 
@@ -89,22 +89,115 @@ struct GalleryList {
     std::vector<std::string> galleryPictureList;   // upper-cased picture names
 };
 
-struct ConfigScreenState {
-    std::array<bool, kConfigControls> controlDefined{};
-};
-
-// A rectangle on the game screen; x2 and y2 are outside it.
-struct ScreenRect {
+// A rectangle of a definition line: x1, y1, x2, y2 (x2 and y2 outside).
+struct SettingsRect {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool contains(int32_t x, int32_t y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
 };
 
+enum ControlKind : int32_t {
+    kControlAbsent = 0,
+    kControlButton = 1,
+    kControlSlider = 2,
+    kControlSteppedSlider = 3,   // a slider with two step buttons
+};
+
+constexpr int32_t kControlMarkPictures = 10;   // "CFG_OM1" ... "CFG_OM10"
+
+struct ConfigControl {
+    ControlKind kind = kControlAbsent;
+    SettingsRect rect;
+    int32_t markPicture = 0;      // 0 none, 1-10 the picture "CFG_OM<n>"
+    int32_t markX = 0, markY = 0; // the mark's offset from the control's corner
+};
+
+struct ConfigScreenState {
+    std::array<ConfigControl, kConfigControls> controls{};
+};
+
+// Level buttons that stand in for a speed slider ("TEXT_SPD", "AUTO_SPD"):
+// the setting then holds a level number.
+struct SpeedLevels {
+    int32_t count = 0;   // 0: the slider
+    int32_t defaultLevel = 0;
+    std::array<int32_t, kTextSpeedLevels> values{};
+};
+
+constexpr int kCharacterRows = 32;   // "FLT00" ... "FLT31"
+constexpr int kVolumeChannels = 10;  // the ten-channel volume layout
+constexpr int kSoundTests = 5;       // voice, effect, looping effect, system sound, background voice
+
+struct CharacterRow {
+    bool defined = false;
+    std::string name;          // the character's voice name
+    int32_t x = 0, y = 0;
+    int32_t defaultVolume = 0;
+    bool hidden = false;       // x = -1: no controls, and y is the row's fixed value
+    int32_t fixedValue = 0;
+};
+
+// "VOL_SET": one channel of the ten-channel layout.
+struct VolumeChannelSet {
+    bool defined = false;
+    int32_t x = 0, y = 0, defaultVolume = 255;   // a default of 0 is read as 255
+    int32_t muteX = 0, muteY = 0, onX = 0, onY = 0;
+    int32_t buttonWidth = 0, buttonHeight = 0;   // non-zero width: the sound-on button exists, both this size
+};
+
+struct SoundTestButton {
+    int32_t x = 0, y = 0;
+    std::string name;   // the sound the test plays
+};
+
+struct Size {
+    int32_t w = 0, h = 0;
+};
+
+// The confirmation texts of "_sys_mes", in the order of their keys.
+enum ConfirmText : int32_t {
+    kConfirmSaved,
+    kConfirmExit,
+    kConfirmKaiso,
+    kConfirmTitle,
+    kConfirmLoad,
+    kConfirmDelete,
+    kConfirmQuickLoad,
+    kConfirmQuickSave,
+    kConfirmOverCopy,
+    kConfirmOverSave,
+    kConfirmChangeName,
+    kConfirmCantSave,
+    kConfirmTexts,
+};
+
+// What "_sys_mes" and "_system" give the system screens; read once at start-up.
 struct SystemSettingsState {
-    std::array<int32_t, 4> backlogDark{};   // "BLOG_DARK" r, g, b, a: a shaded backlog screen when a is not 0
-    int32_t backlogType = 0;                // "BLOG_TYPE" 1: one "sys_bl_om" mark for the hovered button
-    ScreenRect backlogExit;                 // "BLOG_EXIT"
-    int32_t textSpeedLevelCount = 0;                    // TEXT_SPD level buttons
-    std::array<int32_t, kTextSpeedLevels> textSpeedLevels{};
+    // "_sys_mes"
+    std::array<std::string, kConfirmTexts> confirmTexts;   // byte texts (Shift-JIS or GBK)
+    int32_t confirmPictureX = 0, confirmPictureY = 0;      // "CONFIRM_GRA"
+    bool confirmPictureCentred = false;
+    // "_system"
+    int32_t volumeKnob = 0;          // "VOLUME_KNOB": 0 knob picture, n > 0 a bar in steps of n pixels
+    int32_t sampleType = 0;          // "TW_SAMPLE_TYPE"
+    SettingsRect saveDeleteRect;     // "SAVE_DEL_RECT"; x1 = 0: the delete button blinks instead
+    SpeedLevels textSpeed, autoSpeed;   // "TEXT_SPD", "AUTO_SPD"
+    int32_t quickButtonType = 0;     // "QB_TYPE"
+    int32_t quickButtonMarkX = 0, quickButtonMarkY = 0;   // "QB_OM_OFS"
+    std::array<int32_t, 4> backlogDark{};   // "BLOG_DARK": r, g, b, a
+    int32_t backlogType = 0;         // "BLOG_TYPE"
+    SettingsRect backlogExit;        // "BLOG_EXIT"
+    bool filterPage = false;         // "FILTER_PAGE" made control 89
+    int32_t filterButtonW = 0, filterButtonH = 0, filterOnX = 0, filterOnY = 0, filterOffX = 0, filterOffY = 0;
+    bool filterButtons = false, filterVolumes = false, filterTests = false;   // which of the three keys came
+    Size filterVolumeSize, filterTestSize;
+    int32_t filterVolumeX = 0, filterVolumeY = 0, filterTestX = 0, filterTestY = 0;
+    int32_t filterReverse = 0;       // "FILTER_REVERSE"
+    std::array<CharacterRow, kCharacterRows> characterRows;
+    Size volumeBarSize, volumeMuteSize;   // "VOL_BAR_SIZE", "VOL_MUTE_SIZE"
+    std::array<int32_t, 2> volumeButtonSize{}, volumeButtonPlus{}, volumeButtonMinus{};   // stored only
+    std::array<VolumeChannelSet, kVolumeChannels> volumeChannels;
+    Size soundTestSize;              // "VOL_TEST_SIZE"
+    std::array<SoundTestButton, kSoundTests> soundTests;
 };
 
 struct ViewerState {

@@ -13,6 +13,7 @@
 #include "screens/save_data.h"
 #include "screens/save_screens.h"
 #include "screens/system_menu.h"
+#include "screens/system_settings.h"
 #include "screens/window_menu.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -310,7 +311,7 @@ void setCtrlSkip(Engine& e, bool held) {
 void clearAutoMode(Engine& e) { e.quickButtons.autoMode = 0; }
 
 int32_t autoModeFactor(const Engine& e) {
-    int32_t v = std::clamp(e.banks.G[script::kAutoSpeed], 0, 255);
+    int32_t v = screens::autoSpeedValue(e);
     return (255 - v) / 16 + 1;
 }
 

@@ -246,11 +246,11 @@ TEST(InstallSettings, TextSpeedRule) {
     e.banks.G[61] = 1;
     engine::rederiveTextSpeed(e);
     EXPECT_EQ(e.messageWindow.textSpeed, 255);
-    e.configScreen.controlDefined[81] = true;
+    e.configScreen.controls[81].kind = screens::kControlSlider;
     engine::rederiveTextSpeed(e);
     EXPECT_EQ(e.messageWindow.textSpeed, 40);
-    e.systemSettings.textSpeedLevelCount = 3;
-    e.systemSettings.textSpeedLevels = {10, 20, 30};
+    e.systemSettings.textSpeed.count = 3;
+    e.systemSettings.textSpeed.values = {10, 20, 30};
     e.banks.G[58] = 2;
     engine::rederiveTextSpeed(e);
     EXPECT_EQ(e.messageWindow.textSpeed, 30);
