@@ -69,7 +69,7 @@ int openAllArchives(ArchiveSet& set, const std::string& gameDir, const std::stri
 
 // The music and movie archives found damaged at start, by file name, for the start-up report.
 std::vector<std::string> damagedMediaArchives(const ArchiveSet& set);
-// True the first time what (an archive or entry name) is asked about; the caller reports it then.
+// True the first time a report's text is asked about; the caller reports it then.
 bool firstMissingReport(ArchiveSet& set, const std::string& what);
 
 // A compiled script's entry as the look-up found it.

@@ -81,8 +81,8 @@ bool openArchives(Engine& e) {
     // The game plays on without its music or movies: say once which archive is damaged.
     // (A missing one is told when the game first asks it for something.)
     for (const std::string& name : data::damagedMediaArchives(set)) {
-        data::firstMissingReport(set, name);
-        engine::reportScriptError(e, engine::kErrorKindPlain, name + data::kMsgArchiveDamaged);
+        std::string text = name + data::kMsgArchiveDamaged;
+        if (data::firstMissingReport(set, text)) engine::reportScriptError(e, engine::kErrorKindPlain, text);
     }
     return true;
 }
