@@ -8,6 +8,7 @@
 #include "data/temp_extract.h"
 #include "engine/engine.h"
 #include "engine/error_report.h"
+#include "kit/files.h"
 #include "kit/sound.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -159,6 +160,8 @@ void stopLoopChannels(Engine& e, int32_t channel) {
     state(e).lastLoop.clear();
 }
 
+constexpr const char* kOgmFolder = "ob_ogm";   // kit music's folder: ob_ogm.orb, or a plain folder
+
 bool streamedMusic(const Engine& e) { return e.archives.numberedMusicFromBgm; }
 
 // Music that does not play is silence; the player is told once why: the
@@ -167,8 +170,11 @@ void reportMissingMusic(Engine& e, const std::string& track) {
     data::ArchiveSet& a = e.archives;
     bool fromBgm = streamedMusic(e);
     data::ArchiveState archive = fromBgm ? a.bgmState : a.ogmState;
+    // Kit music may also come from a plain "ob_ogm" folder beside the game.
+    bool folder = !fromBgm && kit::directoryExists(kOgmFolder);
     std::string text;
-    if (archive == data::ArchiveState::Usable) text = "BGM: " + track + data::kMsgArchiveMissing;
+    if (archive == data::ArchiveState::Usable || (archive == data::ArchiveState::Missing && folder))
+        text = "BGM: " + track + data::kMsgArchiveMissing;
     else if (archive == data::ArchiveState::Damaged)
         text = std::string(fromBgm ? data::kBgmArchiveName : data::kOgmArchiveName) + data::kMsgArchiveDamaged;
     else text = std::string(data::kBgmArchiveName) + ", " + data::kOgmArchiveName + data::kMsgArchiveMissing;
@@ -189,7 +195,7 @@ void startMusicNumber(Engine& e, int32_t number) {
     char name[24];
     std::snprintf(name, sizeof name, "BGM%02d.OGG", number);
     std::vector<uint8_t> bytes;
-    if (data::readGameFile(e.archives, std::string("ob_ogm\\") + name, bytes))
+    if (data::readGameFile(e.archives, std::string(kOgmFolder) + "\\" + name, bytes))
         s.music = kit::kitLoadStreamedSound(e.kit, std::move(bytes));   // decoded as it plays
     if (s.music < 0) {
         reportMissingMusic(e, name);
