@@ -5,9 +5,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "data/archive_index.h"
+
+namespace {
+
+std::string scratchPath() {
+    const char* base = std::getenv("TMPDIR");
+    return std::string(base && *base ? base : "/tmp") + "/orbe-fuzz-archive-" + std::to_string(getpid()) + ".orb";
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (data::RecordLayout layout : {data::RecordLayout::Plain, data::RecordLayout::Script, data::RecordLayout::Patch}) {
@@ -22,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    // The file reader: header, table and entries through real file reads.
-    static std::string path = "/tmp/orbe-fuzz-archive-" + std::to_string(getpid()) + ".orb";
+    // The file reader: header, table and entries through real file reads, on a
+    // scratch file in the temporary folder that each input removes again.
+    static const std::string path = scratchPath();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return 0;
     std::fwrite(data, 1, size, file);
@@ -37,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (data::readEntryBytes(index.fileName, entry, bytes) && bytes.size() != size_t(entry.size)) __builtin_trap();
         }
     }
+    std::remove(path.c_str());
     return 0;
 }

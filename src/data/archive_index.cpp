@@ -80,7 +80,7 @@ IndexRead readArchiveIndexFile(const std::string& path, uint8_t kind, RecordLayo
                                uint8_t requiredMarker) {
     index.entries.clear();
     std::string resolved = kit::resolvePath(path);
-    FileCloser file{std::fopen(resolved.c_str(), "rb")};
+    FileCloser file{kit::openRegularFile(resolved)};
     if (!file.file) return IndexRead::Missing;
     index.fileName = resolved;
     index.present = true;
@@ -111,7 +111,7 @@ const ArchiveEntry* findEntry(const ArchiveIndex& index, std::string_view name) 
 bool readEntryBytes(const std::string& archivePath, const ArchiveEntry& entry, std::vector<uint8_t>& out) {
     out.clear();
     if (entry.offset < 0 || entry.size < 0) return false;
-    FileCloser file{std::fopen(archivePath.c_str(), "rb")};
+    FileCloser file{kit::openRegularFile(archivePath)};
     if (!file.file) return false;
     long long length = fileLength(file.file);
     if (length < 0 || entry.offset > length || entry.size > length - entry.offset) return false;

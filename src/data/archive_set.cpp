@@ -4,6 +4,7 @@
 
 #include "data/definition_text.h"
 #include "kit/files.h"
+#include "kit/zip_archive.h"
 
 namespace data {
 
@@ -48,7 +49,38 @@ std::string kitPrefix(const std::string& dir, const char* stem, int n) {
     return joinPath(dir, numberedStem(stem, n)) + "\\";
 }
 
+// A music or movie archive: Damaged when a file is there but its index gives
+// nothing to find (a zeroed file reads as no records), or it is no regular file.
+ArchiveState mediaArchiveState(const std::string& path, IndexRead read, const ArchiveIndex& index,
+                               bool kitFormatToo) {
+    kit::PathKind kind = kit::pathKind(kit::resolvePath(path));
+    if (kind == kit::PathKind::None) return ArchiveState::Missing;
+    if (kind != kit::PathKind::Regular) return ArchiveState::Damaged;
+    if (read == IndexRead::Read && !index.entries.empty()) return ArchiveState::Usable;
+    // ob_ogm.orb may be a kit-format archive instead.
+    std::vector<std::string> names;
+    if (kitFormatToo && kit::listZipEntries(index.fileName, names) && !names.empty()) return ArchiveState::Usable;
+    return ArchiveState::Damaged;
+}
+
+// Reads a music or movie archive's index (its header is not checked) and tells its state.
+ArchiveState readMediaArchive(const std::string& path, ArchiveIndex& index, bool kitFormatToo) {
+    resetIndex(index);
+    IndexRead read = readArchiveIndexFile(path, kKindUnchecked, RecordLayout::Plain, index);
+    return mediaArchiveState(path, read, index, kitFormatToo);
+}
+
 }  // namespace
+
+std::vector<std::string> damagedMediaArchives(const ArchiveSet& set) {
+    std::vector<std::string> damaged;
+    if (set.bgmState == ArchiveState::Damaged) damaged.push_back(kBgmArchiveName);
+    if (set.ogmState == ArchiveState::Damaged) damaged.push_back(kOgmArchiveName);
+    if (set.animState == ArchiveState::Damaged) damaged.push_back(kAnimArchiveName);
+    return damaged;
+}
+
+bool firstMissingReport(ArchiveSet& set, const std::string& what) { return set.reportedMissing.insert(what).second; }
 
 int openAllArchives(ArchiveSet& set, const std::string& gameDir, const std::string& cdDir) {
     for (int n = 0; n < kPatchArchives; ++n) {
@@ -84,12 +116,10 @@ int openAllArchives(ArchiveSet& set, const std::string& gameDir, const std::stri
     }
     resetIndex(set.jpeg);
     readArchiveIndexFile(joinPath(gameDir, "ob_jpg.orb"), kKindJpeg, RecordLayout::Plain, set.jpeg);
-    resetIndex(set.bgm);
-    set.numberedMusicFromBgm = readArchiveIndexFile(joinPath(gameDir, "ob_bgm.orb"), kKindUnchecked,
-                                                    RecordLayout::Plain, set.bgm) != IndexRead::Missing;
-    resetIndex(set.ogm);
-    set.numberedMusicFromKit = readArchiveIndexFile(joinPath(gameDir, "ob_ogm.orb"), kKindUnchecked,
-                                                    RecordLayout::Plain, set.ogm) != IndexRead::Missing;
+    set.bgmState = readMediaArchive(joinPath(gameDir, kBgmArchiveName), set.bgm, false);
+    set.numberedMusicFromBgm = set.bgm.present;
+    set.ogmState = readMediaArchive(joinPath(gameDir, kOgmArchiveName), set.ogm, true);
+    set.numberedMusicFromKit = set.ogm.present;
     if (set.numberedMusicFromKit) set.numberedMusicFromBgm = false;
     for (int n = 0; n < kKitArchives; ++n) {
         set.voicePrefixes[size_t(n)] = kitPrefix(gameDir, "ob_cv", n);
@@ -99,10 +129,10 @@ int openAllArchives(ArchiveSet& set, const std::string& gameDir, const std::stri
         set.pngPresent[size_t(n)] = locateWithFallback(gameDir, cdDir, numberedName("ob_pg", n), dir);
         set.pngPrefixes[size_t(n)] = kitPrefix(dir, "ob_pg", n);
     }
-    resetIndex(set.anim);
     std::string animDir;
-    locateWithFallback(gameDir, cdDir, "ob_anim.orb", animDir);
-    readArchiveIndexFile(joinPath(animDir, "ob_anim.orb"), kKindUnchecked, RecordLayout::Plain, set.anim);
+    locateWithFallback(gameDir, cdDir, kAnimArchiveName, animDir);
+    set.animState = readMediaArchive(joinPath(animDir, kAnimArchiveName), set.anim, false);
+    set.reportedMissing.clear();
     return result;
 }
 
@@ -154,10 +184,14 @@ bool findPictureArchiveEntry(const ArchiveSet& set, std::string_view name, std::
     return false;
 }
 
-int findNumberedMusic(const ArchiveSet& set, int number, std::string& archivePath, ArchiveEntry& entry) {
+std::string numberedMusicName(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "M%02d", number);
-    const ArchiveEntry* found = findEntry(set.bgm, name);
+    return name;
+}
+
+int findNumberedMusic(const ArchiveSet& set, int number, std::string& archivePath, ArchiveEntry& entry) {
+    const ArchiveEntry* found = findEntry(set.bgm, numberedMusicName(number));
     if (!found) return 1;
     archivePath = set.bgm.fileName;
     entry = *found;

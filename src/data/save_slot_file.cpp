@@ -240,7 +240,7 @@ long fileSize(std::FILE* file) {
 }  // namespace
 
 SlotRead readSlotFile(const std::string& path, size_t thumbnailBytes, SlotFile& out, std::string* why) {
-    FileCloser file{std::fopen(path.c_str(), "rb")};
+    FileCloser file{kit::openRegularFile(path)};
     if (!file.file) {
         setWhy(why, "cannot open the file");
         return SlotRead::Missing;
@@ -267,7 +267,7 @@ bool writeSlotFile(const std::string& path, const SlotFile& slot, int* storedBac
 }
 
 bool readSlotCaption(const std::string& path, std::string& caption) {
-    FileCloser file{std::fopen(path.c_str(), "rb")};
+    FileCloser file{kit::openRegularFile(path)};
     if (!file.file) return false;
     uint8_t start[kCaptionProbeBytes];
     size_t got = std::fread(start, 1, sizeof start, file.file);
@@ -276,7 +276,7 @@ bool readSlotCaption(const std::string& path, std::string& caption) {
 }
 
 bool readSlotThumbnail(const std::string& path, size_t thumbnailBytes, std::vector<uint8_t>& pixels) {
-    FileCloser file{std::fopen(path.c_str(), "rb")};
+    FileCloser file{kit::openRegularFile(path)};
     if (!file.file || std::fseek(file.file, long(kSlotThumbnailOffset), SEEK_SET) != 0) return false;
     pixels.assign(thumbnailBytes, 0);
     if (std::fread(pixels.data(), 1, thumbnailBytes, file.file) != thumbnailBytes) return false;

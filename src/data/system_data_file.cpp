@@ -113,6 +113,12 @@ SystemDataRead readSystemDataFile(const std::string& path, SystemData& out) {
     return decodeSystemData(bytes.data(), bytes.size(), out);
 }
 
+std::string keepDamagedSystemData(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!hasSystemDataSize(path) || !kit::readWholeFile(path, bytes)) return std::string();
+    return kit::writeCopyUnderFreeName(path + kDamagedSystemDataSuffix, bytes);
+}
+
 bool writeSystemDataFile(const std::string& path, const SystemData& memory, ReservedFlagMerge merge) {
     std::vector<uint8_t> old;
     if (hasSystemDataSize(path)) kit::readWholeFile(path, old);

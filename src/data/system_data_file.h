@@ -60,4 +60,11 @@ std::vector<uint8_t> systemDataImage(const std::vector<uint8_t>& oldFile, const 
 SystemDataRead readSystemDataFile(const std::string& path, SystemData& out);
 bool writeSystemDataFile(const std::string& path, const SystemData& memory, ReservedFlagMerge merge);
 
+// A file whose checksum is wrong is kept beside it before the next write
+// replaces it: "save00.sav.damaged", or ".damaged.1", ".2" ... when that name
+// is taken (an older copy is never written over). Returns the copy's path,
+// empty when none could be written.
+inline constexpr const char* kDamagedSystemDataSuffix = ".damaged";
+std::string keepDamagedSystemData(const std::string& path);
+
 }  // namespace data

@@ -14,7 +14,7 @@ namespace {
 // Copies the entry's bytes into target in chunks; a failed copy leaves no file behind.
 bool copyEntryToFile(const std::string& archivePath, const ArchiveEntry& entry, const std::string& target) {
     if (entry.offset < 0 || entry.size < 0) return false;
-    FileCloser in{std::fopen(archivePath.c_str(), "rb")};
+    FileCloser in{kit::openRegularFile(archivePath)};
     if (!in.file) return false;
     if (std::fseek(in.file, 0, SEEK_END) != 0) return false;
     long long length = std::ftell(in.file);
@@ -36,7 +36,7 @@ bool copyEntryToFile(const std::string& archivePath, const ArchiveEntry& entry, 
 }
 
 bool fileIsThere(const std::string& path) {
-    FileCloser f{std::fopen(path.c_str(), "rb")};
+    FileCloser f{kit::openRegularFile(path)};
     return f.file != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/startup.h"
+#include "kit/files.h"
 #include "kit/png_io.h"
 #include "screens/save_data.h"
 #include "screens/screen_mode.h"
@@ -96,6 +97,13 @@ bool startEngine(Engine& e) {
     bool windowed = e.kit.kind == kit::BackendKind::Sdl;
     if (windowed && !kit::kitAcquireInstanceLock(e.kit, kInstanceLockName)) return false;
     if (readInstallSettings(e) != 0) {
+        // Only a missing _CONFIG.ORB ends quietly; one that is there but does
+        // not read (a FIFO, a folder, no permission) is a failed start.
+        kit::PathKind config = kit::pathKind(kit::resolvePath(kConfigFileName));
+        if (config == kit::PathKind::Regular)
+            return refuseStart(e, std::string(kConfigFileName) + " cannot be read");
+        if (config != kit::PathKind::None)
+            return refuseStart(e, std::string(kConfigFileName) + " is not a regular file");
         kit::kitReleaseInstanceLock(e.kit);
         return false;
     }

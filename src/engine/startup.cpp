@@ -78,7 +78,14 @@ bool shiftHeldAtStart(Engine& e) {
 bool openArchives(Engine& e) {
     data::ArchiveSet& set = e.archives;
     if (!e.options.scriptKeyHex.empty()) data::parseScriptKey(e.options.scriptKeyHex, set.scriptKey);
-    return data::openAllArchives(set, std::string(), e.settings.cdDir) == 0;
+    if (data::openAllArchives(set, std::string(), e.settings.cdDir) != 0) return false;
+    // The game plays on without its music or movies: say once which archive is damaged.
+    // (A missing one is told when the game first asks it for something.)
+    for (const std::string& name : data::damagedMediaArchives(set)) {
+        std::string text = name + data::kMsgArchiveDamaged;
+        if (data::firstMissingReport(set, text)) engine::reportScriptError(e, engine::kErrorKindPlain, text);
+    }
+    return true;
 }
 
 }  // namespace

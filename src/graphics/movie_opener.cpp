@@ -6,6 +6,7 @@
 #include "data/definition_text.h"
 #include "data/temp_extract.h"
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "graphics/movies.h"
 #include "kit/files.h"
 #include "kit/movie.h"
@@ -28,8 +29,7 @@ bool staysInGameFolder(const std::string& name) {
     return true;
 }
 
-std::string moviePath(Engine& e, std::string name) {
-    if (!name.empty() && name[0] == '!') name.erase(0, 1);
+std::string moviePath(Engine& e, const std::string& name) {
     if (name.empty()) return std::string();
     if (name.find(".MPG") != std::string::npos && staysInGameFolder(name)) {
         std::string file = kit::resolvePath(name);
@@ -41,6 +41,18 @@ std::string moviePath(Engine& e, std::string name) {
     return path;
 }
 
+// A movie that is nowhere: the player is told once, naming the archive when
+// there is none to look in.
+void reportMissingMovie(Engine& e, const std::string& name) {
+    data::ArchiveSet& a = e.archives;
+    std::string text;
+    if (a.animState == data::ArchiveState::Usable) text = "ANIM: " + name + data::kMsgArchiveMissing;
+    else
+        text = std::string(data::kAnimArchiveName) +
+               (a.animState == data::ArchiveState::Damaged ? data::kMsgArchiveDamaged : data::kMsgArchiveMissing);
+    if (data::firstMissingReport(a, text)) engine::reportScriptError(e, engine::kErrorKindPlain, text);
+}
+
 }  // namespace
 
 int32_t movieVolume(const Engine& e) {
@@ -49,7 +61,10 @@ int32_t movieVolume(const Engine& e) {
 }
 
 int32_t openMovieByName(Engine& e, const std::string& name) {
-    std::string path = moviePath(e, data::upperCase(name));
+    std::string upper = data::upperCase(name);
+    if (!upper.empty() && upper[0] == '!') upper.erase(0, 1);
+    std::string path = moviePath(e, upper);
+    if (path.empty() && !upper.empty()) reportMissingMovie(e, upper);
     int32_t movie = kit::kitOpenMovie(e.kit, path);
     if (movie >= 0) kit::kitSetMovieVolume(e.kit, movie, movieVolume(e));
     return movie;

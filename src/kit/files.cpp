@@ -14,8 +14,38 @@
 
 namespace kit {
 
+int openRegularFileDescriptor(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so nothing depends on it.
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* openRegularFile(const std::string& path) {
+    int fd = openRegularFileDescriptor(path);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+PathKind pathKind(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return PathKind::None;
+    if (S_ISREG(st.st_mode)) return PathKind::Regular;
+    return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return false;
     out.clear();
     uint8_t buffer[65536];
@@ -57,7 +87,7 @@ int64_t fileSize(const std::string& path) {
 }
 
 bool readFileAt(const std::string& path, uint64_t offset, uint8_t* dest, size_t count) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return false;
     bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 &&
               (count == 0 || std::fread(dest, 1, count, f) == count);
@@ -68,6 +98,36 @@ bool readFileAt(const std::string& path, uint64_t offset, uint8_t* dest, size_t 
 bool removeFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0;
+}
+
+namespace {
+
+bool writeAll(int fd, const uint8_t* data, size_t size);
+
+// Creates path only when nothing has that name; false with errno EEXIST when something has.
+bool writeNewFile(const std::string& path, const std::vector<uint8_t>& data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        int why = errno;
+        ::unlink(path.c_str());
+        errno = why == EEXIST ? EIO : why;   // the name was free: not to be taken for a taken one
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::string writeCopyUnderFreeName(const std::string& firstName, const std::vector<uint8_t>& data) {
+    constexpr int kNamesTried = 1000;   // a folder with a thousand kept copies has a problem of its own
+    for (int n = 0; n < kNamesTried; ++n) {
+        std::string name = n == 0 ? firstName : firstName + "." + std::to_string(n);
+        if (writeNewFile(name, data)) return name;
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data) {

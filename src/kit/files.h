@@ -4,10 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace kit {
+
+// Every reader of a game or player file opens it through here: only a regular
+// file is opened, and the open never waits (a FIFO or a device named like a
+// game file would otherwise hang the engine). nullptr, or -1, for anything
+// else, with errno ENOENT, EACCES ... or EINVAL for a file that is no regular one.
+std::FILE* openRegularFile(const std::string& path);
+int openRegularFileDescriptor(const std::string& path);
+
+// What a path names (symbolic links followed).
+enum class PathKind { None, Regular, Directory, Other };
+PathKind pathKind(const std::string& path);
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
 bool readWholeFile(const std::string& path, std::string& out);
@@ -28,6 +40,10 @@ struct FilePiece {
 bool writeFilePieces(const std::string& path, const std::vector<FilePiece>& pieces);
 // Removes a regular file; false when there was none to remove.
 bool removeFile(const std::string& path);
+// Writes a copy under firstName, or, when that exists, under firstName + ".1",
+// ".2" ... (the first free one); an existing file is never written over, and a
+// failed write leaves nothing behind. Returns the path written, empty on failure.
+std::string writeCopyUnderFreeName(const std::string& firstName, const std::vector<uint8_t>& data);
 
 // For files whose loss would hurt (saves): the bytes go to a new temporary file
 // in the same folder, are flushed to the disk (fsync), and the temporary file

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kit/files.h"
+
 namespace kit {
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
@@ -20,11 +22,12 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 
 bool MappedFile::open(const std::string& path) {
     close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device under the file's name is refused without waiting on it.
+    int fd = openRegularFileDescriptor(path);
     if (fd < 0) return false;
     struct stat st;
     void* memory = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
         memory = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);   // the mapping keeps the file open
     if (memory == MAP_FAILED) return false;

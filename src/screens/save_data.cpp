@@ -1,6 +1,7 @@
 #include "screens/save_data.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "data/archive_set.h"
@@ -101,6 +102,15 @@ bool writeSystemDataMerged(Engine& e, data::ReservedFlagMerge merge) {
     if (kit::writeFileAtomically(path, image, e.saves.renameForTests)) return true;
     reportLoudly(e, std::string(data::kSystemDataFileName) + kMsgCannotWrite);
     return false;
+}
+
+void keepDamagedSystemData(Engine& e) {
+    std::string kept = data::keepDamagedSystemData(systemDataPath(e));
+    std::string where = kept.empty() ? "no copy could be kept"
+                                     : "kept as " + std::filesystem::path(kept).filename().string();
+    reportLoudly(e, std::string(data::kSystemDataFileName) + kMsgCannotRead + " (" +
+                        data::systemDataReadText(data::SystemDataRead::BadChecksum) +
+                        "; the settings start afresh, the damaged file is " + where + ")");
 }
 
 template <size_t N>
@@ -296,31 +306,106 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     graphics::startTransition(e, kLoadTransitionEffect);
 }
 
-// Ten saves on a page: the newest in its first slot, the oldest dropped.
+// What a save of slot n (1..200) does before its file is written: the latest
+// save values (outside the ring pages), the system data, and the slot's bytes
+// and caption. False (reported) when the slot cannot be encoded.
+bool encodeSave(Engine& e, int32_t n, std::vector<uint8_t>& bytes, std::string& caption) {
+    auto& S = e.banks.S;
+    const auto& s = e.settings;
+    int32_t page = slotPage(e, n);
+    bool ringPage = page == s.quickSavePage - 1 || page == s.autoSavePage - 1;
+    if (!ringPage) {
+        e.saves.latestSave = n;
+        std::string section = engine::gameKeySection(s);
+        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE", n);
+        // The save screen is not built: the page shown is the slot's own.
+        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE_PAGE", page);
+    }
+    writeSystemDataMerged(e, data::ReservedFlagMerge::Or);
+    kit::LocalTime now = kit::kitLocalTime(e.kit);
+    caption = data::slotCaption({now.year, now.month, now.day, now.hour, now.minute, now.second},
+                                e.interp.titleText);
+    storeInterpreterWords(e);
+    data::SlotFile slot;
+    slot.header = headerFromMemory(e, caption);
+    slot.thumbnail = makeThumbnail(e);
+    slot.banks = banksFromMemory(e.banks);
+    S[script::kNestingDepth] = e.interp.nestingDepth;   // the running mirror stays true; only the file has one less
+    std::string why;
+    if (data::encodeSlotFile(slot, bytes, nullptr, &why)) return true;
+    reportLoudly(e, data::slotFileName(n) + kMsgCannotWrite + " (" + why + ")");
+    return false;
+}
+
+// Captions and slotExists change only once the file is there.
+void slotWritten(Engine& e, int32_t n, const std::string& caption) {
+    e.saves.slotCaption[size_t(n - 1)] = caption;
+    e.saves.slotExists[size_t(n - 1)] = true;
+}
+
+// A rename through the tests' hook (nullptr: the system's).
+bool renameSaveFile(const Engine& e, const std::string& from, const std::string& to) {
+    auto rename = e.saves.renameForTests ? e.saves.renameForTests : std::rename;
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Makes room on a ring page and puts the new save first, by renames only: the
+// oldest goes aside (when the page is full), each save moves one slot on up to
+// the first free one, and fresh becomes the first slot; then the oldest goes.
+// A failed step takes back the steps before it, so the page stays as it was.
+// Returns the free slot the saves moved into, or -1.
+int32_t rotateRing(Engine& e, int32_t first, const std::string& fresh) {
+    int32_t gap = first;
+    while (gap < first + kRingSlots && slotFileExists(e, gap)) ++gap;
+    std::vector<std::pair<std::string, std::string>> steps;
+    std::string dropped;
+    if (gap == first + kRingSlots) {
+        gap = first + kRingSlots - 1;
+        dropped = e.saves.saveFolder + "/." + data::slotFileName(gap) + ".dropped";
+        steps.emplace_back(slotPath(e, gap), dropped);
+    }
+    for (int32_t j = gap; j > first; --j) steps.emplace_back(slotPath(e, j - 1), slotPath(e, j));
+    steps.emplace_back(fresh, slotPath(e, first));
+    for (size_t done = 0; done < steps.size(); ++done) {
+        if (renameSaveFile(e, steps[done].first, steps[done].second)) continue;
+        while (done-- > 0) renameSaveFile(e, steps[done].second, steps[done].first);
+        return -1;
+    }
+    if (!dropped.empty()) kit::removeFile(dropped);
+    return gap;
+}
+
+// Ten saves on a page: the newest in its first slot, the oldest dropped. The
+// new save is written whole before any old one moves, so a failed write (a
+// full disk) or a failed rename leaves the page as it was.
 bool ringSave(Engine& e, int32_t page) {
     int32_t b = pageFirstSlot(e, page);
     if (b < 1 || b + kRingSlots - 1 > kSaveSlots) {
         report(e, "save page " + std::to_string(page) + " has no room for ten saves");
         return false;
     }
-    int32_t i = b;
-    while (i < b + kRingSlots && slotFileExists(e, i)) ++i;
-    if (i == b + kRingSlots) {
-        kit::removeFile(slotPath(e, b + kRingSlots - 1));
-        i = b + kRingSlots - 1;
+    if (e.banks.S[script::kGameState] != script::kGameStateInGame) return false;
+    std::vector<uint8_t> bytes;
+    std::string caption;
+    if (!encodeSave(e, b, bytes, caption)) return false;
+    std::string name = data::slotFileName(b);
+    std::string fresh = e.saves.saveFolder + "/." + name + ".new";
+    if (!kit::writeFileAtomically(fresh, bytes, e.saves.renameForTests)) {
+        reportLoudly(e, name + kMsgCannotWrite);
+        return false;
     }
-    for (int32_t j = i; j > b; --j) {
-        std::error_code ec;
-        std::filesystem::rename(slotPath(e, j - 1), slotPath(e, j), ec);
-        if (ec) {
-            // The newest save would be written over an older one: nothing is saved.
-            reportLoudly(e, data::slotFileName(j) + kMsgCannotWrite);
-            return false;
-        }
+    int32_t gap = rotateRing(e, b, fresh);
+    if (gap < 0) {
+        kit::removeFile(fresh);
+        reportLoudly(e, name + kMsgCannotWrite);
+        return false;
+    }
+    for (int32_t j = gap; j > b; --j) {
         e.saves.slotExists[j - 1] = e.saves.slotExists[j - 2];
         e.saves.slotCaption[j - 1] = e.saves.slotCaption[j - 2];
     }
-    return saveGame(e, b);
+    slotWritten(e, b, caption);
+    return true;
 }
 
 // Nearest-sample scaling of a CPU-side image: pixel (x, y) is the source's
@@ -409,46 +494,20 @@ int32_t slotPage(const Engine& e, int32_t slot) { return (slot - 1) / slotsPerPa
 int32_t pageFirstSlot(const Engine& e, int32_t page) { return (page - 1) * slotsPerPage(e) + 1; }
 
 bool saveGame(Engine& e, int32_t n) {
-    auto& S = e.banks.S;
-    const auto& s = e.settings;
     if (n < 0 || n > kSaveSlots) {
         report(e, "save slot " + std::to_string(n) + " out of range");
         return false;
     }
-    if (n >= 1 && S[script::kGameState] != script::kGameStateInGame) return false;
-    int32_t page = n >= 1 ? slotPage(e, n) : -1;
-    bool ringPage = page == s.quickSavePage - 1 || page == s.autoSavePage - 1;
-    if (n >= 1 && !ringPage) {
-        e.saves.latestSave = n;
-        std::string section = engine::gameKeySection(s);
-        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE", n);
-        // The save screen is not built: the page shown is the slot's own.
-        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE_PAGE", page);
-    }
-    bool systemWritten = writeSystemDataMerged(e, data::ReservedFlagMerge::Or);
-    if (n == 0) return systemWritten;
-    kit::LocalTime now = kit::kitLocalTime(e.kit);
-    std::string caption = data::slotCaption({now.year, now.month, now.day, now.hour, now.minute, now.second},
-                                            e.interp.titleText);
-    storeInterpreterWords(e);
-    data::SlotFile slot;
-    slot.header = headerFromMemory(e, caption);
-    slot.thumbnail = makeThumbnail(e);
-    slot.banks = banksFromMemory(e.banks);
-    S[script::kNestingDepth] = e.interp.nestingDepth;   // the running mirror stays true; only the file has one less
+    if (n == 0) return writeSystemDataMerged(e, data::ReservedFlagMerge::Or);
+    if (e.banks.S[script::kGameState] != script::kGameStateInGame) return false;
     std::vector<uint8_t> bytes;
-    std::string why;
-    std::string name = data::slotFileName(n);
-    if (!data::encodeSlotFile(slot, bytes, nullptr, &why)) {
-        reportLoudly(e, name + kMsgCannotWrite + " (" + why + ")");
-        return false;
-    }
+    std::string caption;
+    if (!encodeSave(e, n, bytes, caption)) return false;
     if (!kit::writeFileAtomically(slotPath(e, n), bytes, e.saves.renameForTests)) {
-        reportLoudly(e, name + kMsgCannotWrite);
+        reportLoudly(e, data::slotFileName(n) + kMsgCannotWrite);
         return false;
     }
-    e.saves.slotCaption[n - 1] = caption;
-    e.saves.slotExists[n - 1] = true;
+    slotWritten(e, n, caption);
     return true;
 }
 
@@ -490,7 +549,13 @@ void loadSystemData(Engine& e) {
         e.banks.G = file.G;
         std::copy(file.sharedB.begin(), file.sharedB.end(), e.banks.B.begin() + data::kSharedBFirst);
         break;
-    case data::SystemDataRead::BadChecksum: clearSharedData(e, true); break;
+    case data::SystemDataRead::BadChecksum:
+        // The rule stands (a wrong checksum starts from zeroed settings), but
+        // the player's marks and settings are kept in a copy before the next
+        // write replaces the file, and the player is told.
+        keepDamagedSystemData(e);
+        clearSharedData(e, true);
+        break;
     case data::SystemDataRead::WrongSize:
         // A file that cannot be read whole starts the game with the defaults;
         // the next write replaces it.
@@ -513,7 +578,11 @@ bool quickSave(Engine& e) {
 
 bool quickLoad(Engine& e) {
     if (e.settings.quickSavePage == 0 || e.banks.S[script::kSaveControl] > 1) return false;
-    return loadGame(e, pageFirstSlot(e, e.settings.quickSavePage));
+    // The newest quick save that is there (an older ring may lack its first slot).
+    int32_t first = pageFirstSlot(e, e.settings.quickSavePage);
+    for (int32_t n = std::max(first, 1); n < first + kRingSlots && n <= kSaveSlots; ++n)
+        if (slotFileExists(e, n)) return loadGame(e, n);
+    return false;
 }
 
 bool autoSave(Engine& e) {

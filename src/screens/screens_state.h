@@ -80,7 +80,8 @@ struct SaveState {
     std::string thumbnailName;                            // SAVE_THMB; empty = none
     std::array<uint8_t, kReservedFlagBytes> reservedFlags{};
     std::string saveFolder = "save";                      // made at start-up in the game directory
-    // Tests make the rename of a save fail; nullptr is the system's rename.
+    // Tests make renames of saves fail: the last step of every write, and each
+    // step of a ring save's rotation. nullptr is the system's rename.
     int (*renameForTests)(const char* from, const char* to) = nullptr;
 };
 

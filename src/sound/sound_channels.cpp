@@ -8,6 +8,7 @@
 #include "data/temp_extract.h"
 #include "engine/engine.h"
 #include "engine/error_report.h"
+#include "kit/files.h"
 #include "kit/sound.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
@@ -159,7 +160,26 @@ void stopLoopChannels(Engine& e, int32_t channel) {
     state(e).lastLoop.clear();
 }
 
+constexpr const char* kOgmFolder = "ob_ogm";   // kit music's folder: ob_ogm.orb, or a plain folder
+
 bool streamedMusic(const Engine& e) { return e.archives.numberedMusicFromBgm; }
+
+// Music that does not play is silence; the player is told once why: the
+// archive it should come from, or else the track.
+void reportMissingMusic(Engine& e, const std::string& track) {
+    data::ArchiveSet& a = e.archives;
+    bool fromBgm = streamedMusic(e);
+    data::ArchiveState archive = fromBgm ? a.bgmState : a.ogmState;
+    // Kit music may also come from a plain "ob_ogm" folder beside the game.
+    bool folder = !fromBgm && kit::directoryExists(kOgmFolder);
+    std::string text;
+    if (archive == data::ArchiveState::Usable || (archive == data::ArchiveState::Missing && folder))
+        text = "BGM: " + track + data::kMsgArchiveMissing;
+    else if (archive == data::ArchiveState::Damaged)
+        text = std::string(fromBgm ? data::kBgmArchiveName : data::kOgmArchiveName) + data::kMsgArchiveDamaged;
+    else text = std::string(data::kBgmArchiveName) + ", " + data::kOgmArchiveName + data::kMsgArchiveMissing;
+    if (data::firstMissingReport(a, text)) engine::reportScriptError(e, engine::kErrorKindPlain, text);
+}
 
 void startMusicNumber(Engine& e, int32_t number) {
     SoundState& s = state(e);
@@ -168,15 +188,19 @@ void startMusicNumber(Engine& e, int32_t number) {
         std::string path;
         data::ArchiveEntry entry;
         if (data::findNumberedMusic(e.archives, number, path, entry) == 0) startMusicStream(e, path, entry.offset, entry.size);
+        else reportMissingMusic(e, data::numberedMusicName(number));
         return;
     }
     release(e, s.music);
-    char path[32];
-    std::snprintf(path, sizeof path, "ob_ogm\\BGM%02d.OGG", number);
+    char name[24];
+    std::snprintf(name, sizeof name, "BGM%02d.OGG", number);
     std::vector<uint8_t> bytes;
-    if (!data::readGameFile(e.archives, path, bytes)) return;   // missing music is silence, without a message
-    s.music = kit::kitLoadStreamedSound(e.kit, std::move(bytes));   // decoded as it plays
-    if (s.music < 0) return;
+    if (data::readGameFile(e.archives, std::string(kOgmFolder) + "\\" + name, bytes))
+        s.music = kit::kitLoadStreamedSound(e.kit, std::move(bytes));   // decoded as it plays
+    if (s.music < 0) {
+        reportMissingMusic(e, name);
+        return;
+    }
     // Loop starts are kept in milliseconds for tracks 1-32.
     if (number >= 1 && number <= engine::kMusicTracks) {
         int64_t ms = e.settings.musicLoopStart[size_t(number - 1)];

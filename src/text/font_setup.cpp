@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/error_report.h"
 #include "engine/install_settings.h"
 #include "kit/files.h"
 #include "text/fontset_file.h"
@@ -37,7 +38,14 @@ void chooseFonts(Engine& e) {
 }
 
 void prepareGlyphCache(Engine& e) {
-    if (!loadFontset(e.glyphAtlas, kit::resolvePath(kFontsetFileName))) rebuildGlyphAtlas(e);
+    std::string path = kit::resolvePath(kFontsetFileName);
+    // Something else under the cache's name (a FIFO, a folder) is never read;
+    // the glyphs are drawn anew and a real cache file takes its place when it can.
+    kit::PathKind kind = kit::pathKind(path);
+    if (kind != kit::PathKind::None && kind != kit::PathKind::Regular)
+        engine::reportScriptError(e, engine::kErrorKindPlain,
+                                  std::string(kFontsetFileName) + " is not a regular file: the glyphs are drawn anew");
+    if (!loadFontset(e.glyphAtlas, path)) rebuildGlyphAtlas(e);
     makeKanaPictures(e.glyphAtlas, e.kit.images);
 }
 

@@ -180,7 +180,8 @@ TEST(SoundRun, MissingAndDamagedSoundsAreReportedAndTheGameGoesOn) {
     Samples mix = game.play(20, &run);
     EXPECT_EQ(run.state["banks"]["V"][1], 1);
     auto errors = harness::errorTexts(run);
-    EXPECT_EQ(errors, (std::vector<std::string>{"CV: NOTHING がない", "SE: NOTHING がない", "SE: GONE がない", "CV: CUT がない"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"CV: NOTHING がない", "SE: NOTHING がない", "BGM: M07 がない", "SE: GONE がない",
+                                                  "CV: CUT がない"}));
     EXPECT_EQ(peak(mix, 0, mix.size()), 0);
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 
 #include "kit/files.h"
+#include "kit/mapped_file.h"
 
 namespace {
 
@@ -92,6 +94,51 @@ TEST(Files, AtomicWriteCutShortByAFullDiskLeavesTheOldFile) {
     EXPECT_EXIT(writeUnderAFileSizeLimit(folder.target), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(folder.contents(), "old save");
     EXPECT_EQ(folder.entries(), 1u);
+}
+
+// A FIFO (or any special file) under a game file's name is refused at once by
+// every reader, never waited on; a directory is refused too.
+TEST(Files, ReadersOpenOnlyRegularFilesAndNeverWait) {
+    AtomicWriteFolder folder;
+    std::string fifo = (folder.dir / "_CONFIG.ORB").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string directory = (folder.dir / "folder").string();
+    std::filesystem::create_directory(directory);
+    for (const std::string& path : {fifo, directory}) {
+        std::vector<uint8_t> bytes;
+        uint8_t byte = 0;
+        kit::MappedFile mapped;
+        EXPECT_FALSE(kit::readWholeFile(path, bytes)) << path;
+        EXPECT_FALSE(kit::readFileAt(path, 0, &byte, 1)) << path;
+        EXPECT_FALSE(mapped.open(path)) << path;
+        EXPECT_EQ(kit::openRegularFile(path), nullptr) << path;
+        EXPECT_EQ(errno, EINVAL) << path;
+    }
+    EXPECT_EQ(kit::pathKind(fifo), kit::PathKind::Other);
+    EXPECT_EQ(kit::pathKind(directory), kit::PathKind::Directory);
+    EXPECT_EQ(kit::pathKind(folder.target), kit::PathKind::Regular);
+    EXPECT_EQ(kit::pathKind((folder.dir / "none").string()), kit::PathKind::None);
+    std::string bytes;
+    EXPECT_TRUE(kit::readWholeFile(folder.target, bytes));
+    EXPECT_EQ(bytes, "old save");
+    kit::MappedFile mapped;
+    ASSERT_TRUE(mapped.open(folder.target));
+    EXPECT_EQ(mapped.size(), 8u);
+}
+
+TEST(Files, CopiesUnderAFreeNameNeverWriteOverAnOlderOne) {
+    AtomicWriteFolder folder;
+    std::string first = folder.target + ".damaged";
+    const std::vector<uint8_t> copies[] = {{1}, {2, 2}, {3, 3, 3}};
+    const char* names[] = {".damaged", ".damaged.1", ".damaged.2"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(kit::writeCopyUnderFreeName(first, copies[i]), folder.target + names[i]);
+    for (size_t i = 0; i < 3; ++i) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(kit::readWholeFile(folder.target + names[i], bytes));
+        EXPECT_EQ(bytes, copies[i]) << names[i];
+    }
+    // A folder that is not there: nothing written, nothing claimed.
+    EXPECT_EQ(kit::writeCopyUnderFreeName((folder.dir / "none" / "x").string(), copies[0]), "");
 }
 
 }  // namespace

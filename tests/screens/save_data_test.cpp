@@ -315,6 +315,94 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldSlotAndSaysSo) {
         EXPECT_EQ(entry.path().filename().string().rfind(".save", 0), std::string::npos) << "temporary file left";
 }
 
+// A save00.sav whose checksum is wrong still starts from zeroed settings, but
+// its bytes are kept beside it (never over an older copy) and the player is told.
+TEST_F(SaveTest, DamagedSystemDataIsKeptBesideItAndSaid) {
+    std::string path = e().saves.saveFolder + "/save00.sav";
+    data::SystemData d;
+    d.G[script::kTextSpeed] = 40;
+    std::vector<uint8_t> damaged = data::encodeSystemData(d);
+    damaged[100] ^= 1;
+    const char* copies[] = {"save00.sav.damaged", "save00.sav.damaged.1"};
+    for (const char* copy : copies) {
+        damaged[200] ^= 1;   // each start finds a differently damaged file
+        ASSERT_TRUE(kit::writeWholeFile(path, damaged));
+        screens::loadSystemData(e());
+        EXPECT_EQ(e().banks.G[script::kTextSpeed], 0) << "a wrong checksum still means fresh settings";
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(kit::readWholeFile(e().saves.saveFolder + "/" + copy, kept)) << copy;
+        EXPECT_EQ(kept, damaged) << copy;
+        ASSERT_FALSE(errors().empty());
+        EXPECT_NE(errors().back().find("save00.sav"), std::string::npos) << errors().back();
+        EXPECT_NE(errors().back().find(copy), std::string::npos) << errors().back();
+        ASSERT_TRUE(screens::saveGame(e(), 0));   // the shutdown's write replaces save00.sav, not the copy
+    }
+    std::vector<uint8_t> first;
+    ASSERT_TRUE(kit::readWholeFile(e().saves.saveFolder + "/save00.sav.damaged", first));
+    EXPECT_NE(first, damaged) << "the older copy was written over";
+}
+
+// Renames through the hook succeed except the one numbered failAt (1 = the first).
+int renameCalls = 0, renameFailAt = 0;
+int renameFailingOnce(const char* from, const char* to) {
+    return ++renameCalls == renameFailAt ? -1 : std::rename(from, to);
+}
+
+// A quick save that fails at any step (its write, or any rename of the ring)
+// leaves every slot of the ring as it was, and names the slot being saved;
+// the next quick load takes the previous quick save.
+TEST_F(SaveTest, FailedQuickSaveLeavesTheRingAsItWas) {
+    e().settings.quickSavePage = 2;   // slots 11..20
+    struct Case {
+        int saves;    // quick saves already on the page
+        // The rename that fails: 1 ends the system data's write (which goes on
+        // without it), 2 the new slot's write, then the ring's renames in turn:
+        // the oldest aside when the page is full, each save one slot on, the new one first.
+        int failAt;
+    } cases[] = {{3, 2}, {3, 4}, {3, 6}, {10, 2}, {10, 3}, {10, 8}, {10, 13}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(e().saves.saveFolder);
+        std::filesystem::create_directories(e().saves.saveFolder);
+        e().saves.slotExists.fill(false);
+        e().saves.renameForTests = nullptr;
+        for (int i = 1; i <= c.saves; ++i) {
+            e().banks.V[1] = int16_t(i);
+            ASSERT_TRUE(screens::quickSave(e()));
+        }
+        std::vector<std::vector<uint8_t>> before;
+        for (int slot = 11; slot <= 20; ++slot) before.push_back(slotBytes(slot));
+        engine->errors.errors.clear();
+        renameCalls = 0;
+        renameFailAt = c.failAt;
+        e().saves.renameForTests = renameFailingOnce;
+        e().banks.V[1] = 99;
+        std::string what = std::to_string(c.saves) + " saves, rename " + std::to_string(c.failAt) + " fails";
+        EXPECT_FALSE(screens::quickSave(e())) << what;
+        for (int slot = 11; slot <= 20; ++slot) EXPECT_EQ(slotBytes(slot), before[size_t(slot - 11)]) << what << ", slot " << slot;
+        for (const auto& entry : std::filesystem::directory_iterator(e().saves.saveFolder))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << what << ": left " << entry.path();
+        ASSERT_EQ(errors().size(), 1u) << what;
+        EXPECT_EQ(errors()[0], "save11.savに書き込めない") << what;
+        e().saves.renameForTests = nullptr;
+        e().banks.V[1] = 0;
+        EXPECT_TRUE(screens::quickLoad(e())) << what;
+        EXPECT_EQ(e().banks.V[1], c.saves) << what << ": the previous quick save loads";
+    }
+}
+
+// A ring whose newest slot is gone (as an older engine could leave it): the quick load takes the newest there is.
+TEST_F(SaveTest, QuickLoadTakesTheNewestSaveThatExists) {
+    e().settings.quickSavePage = 2;
+    for (int i = 1; i <= 3; ++i) {
+        e().banks.V[1] = int16_t(i);
+        ASSERT_TRUE(screens::quickSave(e()));
+    }
+    std::filesystem::remove(screens::slotPath(e(), 11));
+    e().banks.V[1] = 0;
+    EXPECT_TRUE(screens::quickLoad(e()));
+    EXPECT_EQ(e().banks.V[1], 2);
+}
+
 // Every damaged slot is refused before the running game is touched.
 TEST_F(SaveTest, DamagedSlotFilesAreRefusedWithTheGameRunning) {
     e().banks.V[1] = 1;

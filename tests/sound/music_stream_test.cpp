@@ -1,5 +1,6 @@
 #include "sound_fixture.h"
 
+#include "data/archive_set.h"
 #include "sound/music_stream.h"
 
 namespace {
@@ -186,7 +187,8 @@ TEST_F(MusicStream, BadTracksAreSilentAndNeverStallTheStream) {
         if (s == int(kit::kitStreamPosition(e().kit, m().stream) / kRate)) continue;
         for (int16_t v : ringSegment(s)) ASSERT_EQ(v, 0);
     }
-    EXPECT_TRUE(errors().empty());   // missing and damaged music is silence, without a message
+    // Damaged tracks are silence without a message; a missing one is told once.
+    EXPECT_EQ(errors(), std::vector<std::string>{std::string("BGM: M09") + data::kMsgArchiveMissing});
 }
 
 }  // namespace
@@ -231,14 +233,14 @@ TEST_F(KitMusic, PlaysLoopsFromTheConfiguredPointAndFadesOverItsCounter) {
     EXPECT_EQ(volumeOf(music), 254 * 1500 / 3000);
     frame(150);
     EXPECT_EQ(e().sound.music, -1);
-    // S17 plays once; a missing track is silence without a message.
+    // S17 plays once; a missing track is silence, and told once.
     e().banks.S[kMusicOnce] = 1;
     sound::playMusic(e(), 2);
     frame(200);
     EXPECT_FALSE(kit::kitSoundPlaying(e().kit, e().sound.music));
     sound::playMusic(e(), 3);
     EXPECT_EQ(e().sound.music, -1);
-    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(errors(), std::vector<std::string>{std::string("BGM: BGM03.OGG") + data::kMsgArchiveMissing});
     // The music mute releases kit music; lifting it starts the current number again.
     sound::playMusic(e(), 2);
     G[kMuteMusic] = 1;
