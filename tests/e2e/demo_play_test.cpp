@@ -5,6 +5,7 @@
 // writes them again when the art changes on purpose).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -150,6 +151,26 @@ TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
 
     harness::GameRun run = play(game, plan.frames, plan.shots);
     expectWholeStory(run, game, plan, "headless");
+}
+
+// Chapter one as a player reads it: the hero's name is asked first (Enter keeps
+// "ユウ"); a click ends auto mode, and once the page waits the wheel turned
+// away from the player opens the back-scroll on the previous page, while the
+// backlog button opens the backlog screen with Yu's voice on his header row.
+TEST(DemoPlay, TheNameIsAskedAndTheWheelAndTheButtonReachTheBacklog) {
+    testing_support::TempDir dir;
+    std::string game = copyDemo(dir);
+    const std::string start = "5 key a\n700 key enter\n1290 click 400 300\n";
+    harness::GameRun wheel = harness::runGame(game, 1350, start + "1340 move 400 300\n1341 wheel 1\n");
+    ASSERT_EQ(wheel.status, 0) << wheel.output;
+    EXPECT_EQ(wheel.state["overlay"], 3);
+    EXPECT_EQ(wheel.state["messageWindow"]["speaker"], "ナレーション");   // the previous page's speaker
+    harness::GameRun button = harness::runGame(game, 1350, start + "1340 click 588 394\n");
+    ASSERT_EQ(button.status, 0) << button.output;
+    EXPECT_EQ(button.state["overlay"], 2);
+    const auto& voices = button.state["backlog"]["rowVoices"];
+    EXPECT_NE(std::find(voices.begin(), voices.end(), "YU001"), voices.end()) << voices.dump();
+    EXPECT_TRUE(harness::errorTexts(button).empty()) << button.state["errors"].dump();
 }
 
 // The same file played in a real window (on a virtual display) takes the same

@@ -25,6 +25,11 @@
 ;; quitting) meets a slightly different Mina.
 !V10=V10+1
 
+;; SETNAME asks the player for the hero's name (name slot 0, written $0 in
+;; the pages; Enter on an empty field keeps NAME1 of _CONFIG.txt). Only
+;; double-byte letters are taken; the name is kept for the next start too.
+@SETNAME 主人公の名前を入力してください（全角）,0
+
 ;; The chapter's title over the evening sky, faded in (transition 2).
 @BG BG_SKY,2
 >ナレーション
@@ -52,7 +57,7 @@
 @SPR #YUA2,-,0
 ;; CV plays a voice with the next page.
 @CV YU001
->ユウ
+>$0
 やあ、ミナ。今日もいい天気だね。
 \
 @IF V10>=2
@@ -114,7 +119,7 @@
 @CHAR 1,YU_BODY_B,520,0
 @ZOOM_SPR 1,90,0
 @CV YU002
->ユウ
+>$0
 うん、行こう！
 \
 ;; Every looping effect fades out over two seconds (channel 0 = all), and a

@@ -37,7 +37,7 @@
 ;; Strips: code 11 wipes the old screen away in 32-pixel strips from the left
 ;; (12 in bands from the top, 13 from the right).
 @BG BG_SKY,11
->ユウ
+>$0
 もう一度、外へ。
 \
 ;; A circle: code 17 opens the new scene from the centre (18 closes the old one into it).
@@ -72,7 +72,7 @@
 ;; shows the same choice again.
 :ASK
 ;; A SELECT right after a text line keeps the text on screen while the plates show.
->ユウ
+>$0
 さて、どこへ行こうか？（右クリックで考え直す）
 @SELECT
 {
@@ -127,7 +127,7 @@
 >ミナ
 雲が流れていくね。
 \
->ユウ
+>$0
 ずっと見ていられるよ。
 \
 ;; Any background picture ends the movie background (and, with BG rather

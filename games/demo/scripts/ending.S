@@ -23,6 +23,12 @@
 	ドアの向こうの廊下の先は、また明日。
 	\
 }
+;; One page with two voices: the backlog shows it as one header line (the
+;; speaker and both voice names) with a replay button for each voice.
+>ふたり
+[cv YU002]また明日も来るよ。
+[cv MINA001]うん、待ってるね。
+\
 ;; The music fades out while the screen fades to the title picture; the
 ;; objects go first, BG takes the characters away.
 @MUSIC -10
