@@ -28,7 +28,7 @@
 ;; SETNAME asks the player for the hero's name (name slot 0, written $0 in
 ;; the pages; Enter on an empty field keeps NAME1 of _CONFIG.txt). Only
 ;; double-byte letters are taken; the name is kept for the next start too.
-@SETNAME 主人公の名前を入力してください（全角）,0
+@SETNAME 主人公の名前は？,0
 
 ;; The chapter's title over the evening sky, faded in (transition 2).
 @BG BG_SKY,2
