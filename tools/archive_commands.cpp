@@ -60,14 +60,19 @@ bool readIndex(const std::string& path, data::ArchiveHeader& header, data::Archi
         std::fprintf(stderr, "orbe-tool: %s: not an archive (too short for an archive header)\n", path.c_str());
         return false;
     }
-    if (data::readArchiveIndexFile(path, data::kKindUnchecked, layoutOfKind(header.kind), index) == data::IndexRead::Read)
-        return true;
-    // The engine reads music and movie archives without looking at the magic,
-    // so only a table that does not read tells that a file is no archive.
+    data::IndexRead result = data::readArchiveIndexFile(path, data::kKindUnchecked, layoutOfKind(header.kind), index);
+    bool read = result == data::IndexRead::Read;
     bool magic = header.magic0 == data::kArchiveMagic0 && header.magic1 == data::kArchiveMagic1;
-    if (!magic)
-        std::fprintf(stderr, "orbe-tool: %s: not an archive (it does not start with \"OB\" and holds no record table)\n",
+    if (read && magic) return true;
+    // The engine reads music and movie archives without looking at the magic;
+    // without it, only a table that reads and names entries makes an archive.
+    if (read && !index.entries.empty()) {
+        std::fprintf(stderr, "orbe-tool: %s: warning: does not start with \"OB\"; read as a music or movie archive\n",
                      path.c_str());
+        return true;
+    }
+    if (!magic)
+        std::fprintf(stderr, "orbe-tool: %s: not an archive (it does not start with \"OB\")\n", path.c_str());
     else
         std::fprintf(stderr, "orbe-tool: %s: the record table is damaged or reaches past the end of the file\n",
                      path.c_str());

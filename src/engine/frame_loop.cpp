@@ -57,7 +57,8 @@ void checkAudioOut(Engine& e, const FileMark& before) {
 void sayWhyNoGame(Engine& e, const char* why) {
     std::error_code ec;
     std::string dir = std::filesystem::current_path(ec).string();
-    std::fprintf(stderr, "orbe: %s in %s; nothing to play (run orbe in a game folder, or give --game DIR)\n", why, dir.c_str());
+    std::fprintf(stderr, "orbe: %s in %s; nothing to play (run orbe in a game folder, or give --game DIR)\n", why,
+                 dir.c_str());
 }
 
 bool screenSizeShowable(const InstallSettings& s) {

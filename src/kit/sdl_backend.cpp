@@ -100,7 +100,8 @@ public:
         alsa_ = silenceAlsa(alsa_, true);
         bool opened = openAudioDevice(mixer);
         silenceAlsa(alsa_, false);
-        if (!opened) std::fprintf(stderr, "orbe: no sound device could be opened (%s); playing without sound\n", SDL_GetError());
+        if (!opened)
+            std::fprintf(stderr, "orbe: no sound device could be opened (%s); playing without sound\n", SDL_GetError());
         return opened;
     }
 
