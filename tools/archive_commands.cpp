@@ -57,15 +57,26 @@ bool readIndex(const std::string& path, data::ArchiveHeader& header, data::Archi
     size_t got = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
     if (!data::parseArchiveHeader(bytes, got, header)) {
-        std::fprintf(stderr, "orbe-tool: %s: too short for an archive header\n", path.c_str());
+        std::fprintf(stderr, "orbe-tool: %s: not an archive (too short for an archive header)\n", path.c_str());
         return false;
     }
-    if (data::readArchiveIndexFile(path, data::kKindUnchecked, layoutOfKind(header.kind), index) != data::IndexRead::Read) {
+    data::IndexRead result = data::readArchiveIndexFile(path, data::kKindUnchecked, layoutOfKind(header.kind), index);
+    bool read = result == data::IndexRead::Read;
+    bool magic = header.magic0 == data::kArchiveMagic0 && header.magic1 == data::kArchiveMagic1;
+    if (read && magic) return true;
+    // The engine reads music and movie archives without looking at the magic;
+    // without it, only a table that reads and names entries makes an archive.
+    if (read && !index.entries.empty()) {
+        std::fprintf(stderr, "orbe-tool: %s: warning: does not start with \"OB\"; read as a music or movie archive\n",
+                     path.c_str());
+        return true;
+    }
+    if (!magic)
+        std::fprintf(stderr, "orbe-tool: %s: not an archive (it does not start with \"OB\")\n", path.c_str());
+    else
         std::fprintf(stderr, "orbe-tool: %s: the record table is damaged or reaches past the end of the file\n",
                      path.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 int listZip(const std::string& path) {
@@ -172,7 +183,9 @@ int runPictureCommand(const Args& args, const ToolOptions&) {
     int32_t handle = data::loadPicture(set, images, rest[1]);
     const kit::Image* image = kit::imageAt(images, handle);
     if (!image) {
-        std::fprintf(stderr, "orbe-tool: GRA:%s がない\n", rest[1].c_str());
+        // The engine's own report is quoted, so an author finds it in the engine's log too.
+        std::fprintf(stderr, "orbe-tool: %s: no picture named %s (the engine reports \"GRA:%s がない\")\n",
+                     rest[0].c_str(), rest[1].c_str(), rest[1].c_str());
         return 1;
     }
     if (!kit::writePngFile(*image, out)) {

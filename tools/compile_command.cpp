@@ -123,7 +123,7 @@ bool readSource(const std::string& path, bool forceUtf8, std::string& out, FileE
         std::string piece = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
         std::string cp932;
         if (!kit::convertText(piece, kit::Encoding::Utf8, kit::Encoding::Cp932, cp932)) {
-            printCompileError(errors, line, "CP932で表せない文字があります");
+            printCompileError(errors, line, "a character that Shift-JIS (CP932) cannot hold");
             clean = false;
         }
         converted += cp932;

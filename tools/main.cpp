@@ -46,10 +46,12 @@ constexpr ToolCommand kCommands[] = {
      "       orbe-tool config dump _CONFIG.ORB\n"
      "dump prints every field by name; build makes the 4096-byte file from that text again.\n"},
     {"save", tool::runSaveCommand, "a save file (slot or save00.sav) printed readably",
-     "usage: orbe-tool save dump FILE [--thumb-size WxH]\n"
-     "Prints a slot file (caption, script, names, backlog, variables that are not zero) or the\n"
-     "system-data file save00.sav (marks, E, G and the shared B bytes, with the checksum checked).\n"
-     "A slot's thumbnail size is taken from --thumb-size, else from the file's size.\n"},
+     "usage: orbe-tool save dump FILE [--thumb-size WxH] [--thumbnail OUT.png]\n"
+     "Prints a slot file (caption, script, names, backlog, variables that are not zero, colours\n"
+     "also as #RRGGBB) or the system-data file save00.sav (marks, E, G and the shared B bytes,\n"
+     "with the checksum checked). A slot's thumbnail size is taken from --thumb-size, else from\n"
+     "the file's size. --thumbnail writes the thumbnail as PNG at --thumb-size or the game's size\n"
+     "(_CONFIG.ORB in the folder above the save folder, or beside the file).\n"},
     {"wady", tool::runWadyCommand, "streamed music (WADY) from and to WAV",
      "usage: orbe-tool wady encode IN.wav -o OUT [--loop-start SAMPLE] [--scale N]\n"
      "       orbe-tool wady decode IN -o OUT.wav\n"

@@ -5,23 +5,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/config_block.h"
 #include "data/save_slot_file.h"
 #include "data/system_data_file.h"
 #include "kit/files.h"
+#include "kit/image.h"
+#include "kit/png_io.h"
 #include "kit/text_encoding.h"
+#include "script/s_bank.h"
 #include "tool_commands.h"
 
 namespace tool {
 
 namespace {
 
-const char kUsage[] = "usage: orbe-tool save dump FILE [--thumb-size WxH]\n"
+const char kUsage[] = "usage: orbe-tool save dump FILE [--thumb-size WxH] [--thumbnail OUT.png]\n"
                       "  FILE is a slot file (saveNN.sav) or the system-data file (save00.sav);\n"
-                      "  --thumb-size checks a slot file against the game's thumbnail size\n";
+                      "  --thumb-size checks a slot file against the game's thumbnail size\n"
+                      "  --thumbnail writes the slot's thumbnail as PNG; its size is --thumb-size or\n"
+                      "  the game's (_CONFIG.ORB in the folder above the save folder, or beside the file)\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -83,6 +90,34 @@ void printNonZero(char letter, size_t first, const Array& values) {
         if (values[i] != 0) std::printf("%c%zu = %d\n", letter, first + i, int(values[i]));
 }
 
+// The S variables that hold a colour (0xRRGGBB in the low bytes); the colour
+// filter keeps its mode in the top byte.
+constexpr int kColourVariables[] = {script::kColourFilter,      script::kTextColour,         script::kReadTextColour,
+                                    script::kChoiceColour,      script::kChoiceHoverColour,  script::kBacklogTextColour,
+                                    script::kLoadSlotTextColour, script::kSaveSlotTextColour};
+
+bool isColourVariable(size_t index) {
+    for (int colour : kColourVariables)
+        if (size_t(colour) == index) return true;
+    return false;
+}
+
+// The S bank; colours also as #RRGGBB beside the number.
+template <class Array>
+void printSBank(const Array& S) {
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == 0) continue;
+        if (!isColourVariable(i)) {
+            std::printf("S%zu = %d\n", i, int(S[i]));
+            continue;
+        }
+        uint32_t v = uint32_t(S[i]);
+        std::printf("S%zu = %d (#%06X", i, int(S[i]), v & 0xFFFFFF);
+        if (i == size_t(script::kColourFilter)) std::printf(", mode %u", (v >> 24) & 7);
+        std::printf(")\n");
+    }
+}
+
 // Set bits as "0-15, 200, 300-301" and how many there are.
 std::string bitRanges(const uint8_t* bytes, size_t byteCount) {
     std::string out;
@@ -109,11 +144,22 @@ void dumpSlot(const data::SlotFile& slot, size_t fileSize, int thumbWidth, int t
         std::printf("thumbnail = %d x %d (%zu bytes)\n", thumbWidth, thumbHeight, slot.thumbnail.size());
     else
         std::printf("thumbnail = %zu bytes\n", slot.thumbnail.size());
-    data::forEachHeaderText(slot.header, [](const data::SlotHeaderItem& item, int index, const std::string& text) {
-        bool always = std::string(item.name) == "caption" || std::string(item.name) == "script";
+    // The engine fills the skipped texts with copies of the page text, which
+    // readers skip: copies are counted, not printed again.
+    int pageCopies = 0;
+    const std::string& pageText = slot.header.pageText;
+    data::forEachHeaderText(slot.header, [&](const data::SlotHeaderItem& item, int index, const std::string& text) {
+        std::string name = item.name;
+        bool always = name == "caption" || name == "script";
+        if (name == "skippedText" && text == pageText && !text.empty()) {
+            ++pageCopies;
+            return;
+        }
         if (text.empty() && !always) return;
-        printText(item.count == 1 ? item.name : std::string(item.name) + "[" + std::to_string(index) + "]", text);
+        printText(item.count == 1 ? name : name + "[" + std::to_string(index) + "]", text);
     });
+    if (pageCopies > 0)
+        std::printf("skippedText = %d copies of pageText (readers skip them)\n", pageCopies);
     std::printf("backlogEntries = %zu (newest first)\n", slot.header.backlog.size());
     for (size_t i = 0; i < slot.header.backlog.size(); ++i) {
         const data::BacklogPage& page = slot.header.backlog[i];
@@ -129,7 +175,7 @@ void dumpSlot(const data::SlotFile& slot, size_t fileSize, int thumbWidth, int t
     printNonZero('F', 0, b.F);
     printNonZero('D', 0, b.D);
     printNonZero('R', 0, b.R);
-    printNonZero('S', 0, b.S);
+    printSBank(b.S);
     for (size_t i = 0; i < b.L.size(); ++i)
         if (b.L[i] != 0) std::printf("L%zu.%zu = %d\n", i / 100, i % 100, int(b.L[i]));
 }
@@ -149,7 +195,33 @@ void dumpSystemData(const data::SystemData& d, uint32_t stored, uint32_t compute
     printNonZero('B', data::kSharedBFirst, d.sharedB);
 }
 
-int dump(const std::string& path, int thumbWidth, int thumbHeight) {
+// The thumbnail size of the game a save file belongs to: _CONFIG.ORB in the
+// folder above the save folder, or beside the file.
+bool gameThumbnailSize(const std::string& savePath, int& width, int& height) {
+    std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
+    for (const std::filesystem::path& dir : {folder.parent_path(), folder}) {
+        std::vector<uint8_t> bytes;
+        std::string config = (dir.empty() ? std::filesystem::path("_CONFIG.ORB") : dir / "_CONFIG.ORB").string();
+        if (!kit::readWholeFile(config, bytes) || bytes.size() != data::kConfigBlockSize) continue;
+        data::ConfigBlock block = data::configBlockFromBytes(bytes);
+        width = data::fieldValue(block, data::ConfigFieldId::ThumbWidth);
+        height = data::fieldValue(block, data::ConfigFieldId::ThumbHeight);
+        return data::validThumbnailSize(width, height);
+    }
+    return false;
+}
+
+bool writeThumbnail(const data::SlotFile& slot, int width, int height, const std::string& out) {
+    kit::Image image = kit::makeImage(width, height, false);
+    const std::vector<uint8_t>& b = slot.thumbnail;
+    for (size_t i = 0; i < image.pixels.size() && i * 4 + 3 < b.size(); ++i)
+        image.pixels[i] = kit::bgra(b[i * 4 + 2], b[i * 4 + 1], b[i * 4]);   // the fourth byte is not read
+    if (kit::writePngFile(image, out)) return true;
+    std::fprintf(stderr, "orbe-tool: %s: cannot write the thumbnail\n", out.c_str());
+    return false;
+}
+
+int dump(const std::string& path, int thumbWidth, int thumbHeight, const std::string& thumbnailOut) {
     std::vector<uint8_t> bytes;
     if (!kit::readWholeFile(path, bytes)) {
         std::fprintf(stderr, "orbe-tool: %s: cannot read the file\n", path.c_str());
@@ -161,10 +233,21 @@ int dump(const std::string& path, int thumbWidth, int thumbHeight) {
         uint32_t stored = data::storedSystemDataChecksum(bytes.data());
         uint32_t computed = data::systemDataChecksum(bytes.data());
         dumpSystemData(d, stored, computed);
+        if (!thumbnailOut.empty()) {
+            std::fprintf(stderr, "orbe-tool: %s: the system-data file holds no thumbnail\n", path.c_str());
+            return 1;
+        }
         if (result == data::SystemDataRead::Read) return 0;
         std::fprintf(stderr,
                      "orbe-tool: %s: the checksum does not match; the engine clears this data and zeroes the "
                      "settings\n",
+                     path.c_str());
+        return 1;
+    }
+    if (!thumbnailOut.empty() && thumbWidth < 0 && !gameThumbnailSize(path, thumbWidth, thumbHeight)) {
+        std::fprintf(stderr,
+                     "orbe-tool: %s: the thumbnail's size is not known: give --thumb-size WxH (no _CONFIG.ORB "
+                     "found above the save folder or beside the file)\n",
                      path.c_str());
         return 1;
     }
@@ -188,6 +271,7 @@ int dump(const std::string& path, int thumbWidth, int thumbHeight) {
         return 1;
     }
     dumpSlot(*slot, bytes.size(), thumbWidth, thumbHeight);
+    if (!thumbnailOut.empty() && !writeThumbnail(*slot, thumbWidth, thumbHeight, thumbnailOut)) return 1;
     return 0;
 }
 
@@ -201,6 +285,7 @@ int runSaveCommand(const Args& args, const ToolOptions&) {
     if (args.empty() || args[0] != "dump") return usage();
     std::string path;
     int thumbWidth = -1, thumbHeight = -1;
+    std::string thumbnailOut;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--thumb-size") {
             if (i + 1 >= args.size() || !parseThumbSize(args[i + 1], thumbWidth, thumbHeight)) {
@@ -209,6 +294,12 @@ int runSaveCommand(const Args& args, const ToolOptions&) {
                 return 2;
             }
             ++i;
+        } else if (args[i] == "--thumbnail") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "orbe-tool: save dump: --thumbnail wants OUT.png\n");
+                return 2;
+            }
+            thumbnailOut = args[++i];
         } else if (path.empty()) {
             path = args[i];
         } else {
@@ -216,7 +307,7 @@ int runSaveCommand(const Args& args, const ToolOptions&) {
         }
     }
     if (path.empty()) return usage();
-    return dump(path, thumbWidth, thumbHeight);
+    return dump(path, thumbWidth, thumbHeight, thumbnailOut);
 }
 
 }  // namespace tool

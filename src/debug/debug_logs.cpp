@@ -1,5 +1,7 @@
 #include "debug/debug_logs.h"
 
+#include <filesystem>
+
 #include "engine/engine.h"
 #include "kit/files.h"
 #include "kit/text_encoding.h"
@@ -28,6 +30,23 @@ void recordSequenceLine(Engine& engine, const std::string& line) {
 void writeDebugLogs(Engine& engine) {
     if (engine.logs.errorLogOn) writeLines(kErrorLogFile, engine.logs.errorLines);
     if (engine.logs.sequenceLogOn) writeLines(kSequenceLogFile, engine.logs.sequenceLines);
+}
+
+std::string errorSummary(const Engine& engine) {
+    const script::ErrorReporter& r = engine.errors;
+    int64_t total = int64_t(r.errors.size()) + r.dropped;
+    if (total == 0) return "";
+    std::string text = "orbe: the game reported " + std::to_string(total) + (total == 1 ? " error" : " errors") +
+                       (total > kSummaryErrorsShown ? "; the first " + std::to_string(kSummaryErrorsShown) : "") +
+                       ":\n";
+    for (size_t i = 0; i < r.errors.size() && i < size_t(kSummaryErrorsShown); ++i)
+        text += "orbe:   " + kit::cp932ToUtf8(r.errors[i].text) + "\n";
+    if (engine.logs.errorLogOn) {
+        std::error_code ec;
+        std::string log = std::filesystem::absolute(kit::resolvePath(kErrorLogFile), ec).string();
+        return text + "orbe: every error is in the error log " + log + "\n";
+    }
+    return text + "orbe: run with --verbose to see each error as it happens (or --dump-state PATH to keep them)\n";
 }
 
 void logStartupStep(Engine& engine, const std::string& line) {

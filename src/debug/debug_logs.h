@@ -17,6 +17,11 @@ void recordErrorLine(Engine& engine, const std::string& line);
 void recordSequenceLine(Engine& engine, const std::string& line);
 // Writes _LOG_ERR.TXT and _LOG_SEQ.TXT for the logs that are on.
 void writeDebugLogs(Engine& engine);
+// What the player is told at the end of a run that reported errors without
+// --verbose: how many, the first few in full (UTF-8) and where to find them all.
+// Empty when no error was reported.
+std::string errorSummary(const Engine& engine);
+inline constexpr int kSummaryErrorsShown = 5;
 // Appends a start-up step and rewrites the start-up log at once (when it is on).
 void logStartupStep(Engine& engine, const std::string& line);
 

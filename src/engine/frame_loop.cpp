@@ -1,6 +1,7 @@
 #include "engine/frame_loop.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "debug/debug_logs.h"
@@ -21,9 +22,43 @@ namespace {
 void takeScreenshots(Engine& e, int32_t frame) {
     for (const ScreenshotRequest& shot : e.options.screenshots) {
         if (shot.frame != frame) continue;
-        if (!kit::writePngFile(kit::kitBackBuffer(e.kit), shot.path))
-            std::fprintf(stderr, "orbe: cannot write the screenshot %s\n", shot.path.c_str());
+        if (kit::writePngFile(kit::kitBackBuffer(e.kit), shot.path)) continue;
+        std::fprintf(stderr, "orbe: cannot write the screenshot %s\n", shot.path.c_str());
+        e.clock.exitStatus = kExitOutputNotWritten;
     }
+}
+
+// Whether a file was there and when it was last written: the sound output is
+// written at the kit's shutdown, which reports nothing, so the run compares
+// the file before and after to know whether it was written.
+struct FileMark {
+    bool exists = false;
+    std::filesystem::file_time_type written{};
+};
+
+FileMark markFile(const std::string& path) {
+    std::error_code ec;
+    FileMark mark;
+    mark.written = std::filesystem::last_write_time(path, ec);
+    mark.exists = !ec && std::filesystem::is_regular_file(path, ec);
+    return mark;
+}
+
+void checkAudioOut(Engine& e, const FileMark& before) {
+    const std::string& path = e.options.audioOutPath;
+    if (path.empty()) return;
+    FileMark after = markFile(path);
+    if (after.exists && (!before.exists || after.written != before.written)) return;
+    std::fprintf(stderr, "orbe: cannot write the sound output %s\n", path.c_str());
+    e.clock.exitStatus = kExitOutputNotWritten;
+}
+
+// A run ended before its first frame without a failure: say why.
+void sayWhyNoGame(Engine& e, const char* why) {
+    std::error_code ec;
+    std::string dir = std::filesystem::current_path(ec).string();
+    std::fprintf(stderr, "orbe: %s in %s; nothing to play (run orbe in a game folder, or give --game DIR)\n", why,
+                 dir.c_str());
 }
 
 bool screenSizeShowable(const InstallSettings& s) {
@@ -95,7 +130,15 @@ bool startEngine(Engine& e) {
     kit::kitDesktopSize(e.kit, e.clock.desktopWidth, e.clock.desktopHeight, workArea);
     // Headless runs may run side by side; a second windowed copy ends at once.
     bool windowed = e.kit.kind == kit::BackendKind::Sdl;
-    if (windowed && !kit::kitAcquireInstanceLock(e.kit, kInstanceLockName)) return false;
+    if (windowed && !kit::kitAcquireInstanceLock(e.kit, kInstanceLockName)) {
+        const std::string& lock = e.kit.instanceLockPath;
+        if (kit::pathKind(lock) == kit::PathKind::Regular)
+            std::fprintf(stderr, "orbe: another copy of orbe is already running in a window (it holds %s); ending\n",
+                         lock.c_str());
+        else
+            std::fprintf(stderr, "orbe: cannot make the single-instance lock %s; ending\n", lock.c_str());
+        return false;
+    }
     if (readInstallSettings(e) != 0) {
         // Only a missing _CONFIG.ORB ends quietly; one that is there but does
         // not read (a FIFO, a folder, no permission) is a failed start.
@@ -104,6 +147,7 @@ bool startEngine(Engine& e) {
             return refuseStart(e, std::string(kConfigFileName) + " cannot be read");
         if (config != kit::PathKind::None)
             return refuseStart(e, std::string(kConfigFileName) + " is not a regular file");
+        sayWhyNoGame(e, "there is no _CONFIG.ORB");
         kit::kitReleaseInstanceLock(e.kit);
         return false;
     }
@@ -133,12 +177,16 @@ void stopEngine(Engine& e) {
 }
 
 int32_t runEngine(Engine& e) {
+    FileMark audioOutBefore = markFile(e.options.audioOutPath);
     if (!startEngine(e)) return e.clock.exitStatus;
     while (e.clock.quitRequested == 0) {
         if (e.options.frameLimit >= 0 && e.clock.frameCounter >= e.options.frameLimit) break;
         if (!runFrame(e)) break;
     }
     stopEngine(e);
+    checkAudioOut(e, audioOutBefore);
+    // --verbose printed every error as it came; otherwise the author hears of them here.
+    if (!e.errors.verbose) std::fputs(debug::errorSummary(e).c_str(), stderr);
     return e.clock.exitStatus;
 }
 

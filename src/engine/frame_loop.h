@@ -14,6 +14,9 @@ inline constexpr const char* kInstanceLockName = "ORBE_EXEC";
 // errors end main with 2 before the engine runs.
 inline constexpr int32_t kExitNormal = 0;
 inline constexpr int32_t kExitStartFailed = 1;
+// A run that played but could not write what it was asked to (a screenshot,
+// the --audio-out file, the state dump).
+inline constexpr int32_t kExitOutputNotWritten = 1;
 
 // The largest side of a screen the engine shows: the back buffer of 8192 x 8192
 // pixels is already 256 MiB, more than any display of today holds. A screen

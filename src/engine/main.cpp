@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     kit::kitSetInputScript(engine->kit, std::move(events));
     engine->errors.verbose = options.verbose;
     int status = engine::runEngine(*engine);
-    if (engine->started && !options.dumpStatePath.empty() && !engine::writeStateDump(*engine, options.dumpStatePath))
+    if (engine->started && !options.dumpStatePath.empty() && !engine::writeStateDump(*engine, options.dumpStatePath)) {
         std::fprintf(stderr, "orbe: cannot write the state dump %s\n", options.dumpStatePath.c_str());
+        status = engine::kExitOutputNotWritten;
+    }
     return status;
 }

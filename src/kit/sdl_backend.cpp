@@ -4,6 +4,7 @@
 // A kit::Backend (kit/kit.h) made by makeSdlBackend.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -32,11 +33,28 @@ int32_t buttonBit(uint8_t sdlButton) {
     return 0;
 }
 
+// ALSA prints every step of a failed look-up (eight lines when a machine has no
+// sound card) through its library-wide error handler. SDL loads libasound by
+// its soname, so the same library loaded here takes a handler that says nothing;
+// the one line that matters is ours.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+// Loads libasound (when it is installed) and silences or restores its messages.
+void* silenceAlsa(void* alsa, bool quiet) {
+    if (!alsa) alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return nullptr;
+    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(quiet ? quietAlsaError : nullptr);
+    return alsa;
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
         if (audio_ != 0) SDL_CloseAudioDevice(audio_);   // its thread stops before the mixer goes
         release();
+        if (alsa_) ::dlclose(alsa_);
     }
 
     bool open(Kit& kit) override {
@@ -77,7 +95,17 @@ public:
     }
 
     // The device asks for 16-bit stereo at the mix rate; SDL converts if the hardware differs.
+    // Without a device the game plays on without sound, and says so once.
     bool openAudio(Kit&, Mixer& mixer) override {
+        alsa_ = silenceAlsa(alsa_, true);
+        bool opened = openAudioDevice(mixer);
+        silenceAlsa(alsa_, false);
+        if (!opened)
+            std::fprintf(stderr, "orbe: no sound device could be opened (%s); playing without sound\n", SDL_GetError());
+        return opened;
+    }
+
+    bool openAudioDevice(Mixer& mixer) {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = kMixRate;
@@ -90,7 +118,9 @@ public:
         want.userdata = &mixer;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (audio_ == 0) {
+            std::string why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", why.c_str());
             return false;
         }
         SDL_PauseAudioDevice(audio_, 0);
@@ -381,6 +411,7 @@ private:
     // About 21 ms per callback at 48 kHz: short enough for effects to start promptly.
     static constexpr int kAudioDeviceFrames = 1024;
     SDL_AudioDeviceID audio_ = 0;
+    void* alsa_ = nullptr;   // libasound, kept loaded while its error handler is ours
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

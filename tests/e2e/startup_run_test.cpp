@@ -1,5 +1,8 @@
 // The start-up sequence as a player meets it: logs, fatal messages and set definitions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "game_harness.h"
 #include "kit/settings_store.h"
@@ -114,6 +117,138 @@ TEST(StartupRun, SpriteSetsExpandAtStart) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> expected = {"#MAA1", "CHR\\MA_A", "CHR\\MA_F1", "#MAA2", "CHR\\MA_A", "CHR\\MA_F2,10,20"};
     EXPECT_EQ(run.state["spriteSets"].get<std::vector<std::string>>(), expected);
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(StartupRun, QuietEndsKeepStatusZeroAndSayWhatHappened) {
+    testing_support::TempDir dir;
+    std::string empty = dir / "empty";
+    std::filesystem::create_directories(empty);
+    auto run = testing_support::runCommand(testing_support::shellQuote(ORBE_EXE) + " --headless --game " +
+                                           testing_support::shellQuote(empty));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "orbe: there is no _CONFIG.ORB in " + std::filesystem::canonical(empty).string() +
+                              "; nothing to play (run orbe in a game folder, or give --game DIR)\n");
+
+    // A second windowed copy: the lock is taken before any window opens.
+    std::string game = dir / "game";
+    ASSERT_EQ(harness::buildGame(game, demoLike()), "");
+    std::string lock = dir / "ORBE_EXEC";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    run = testing_support::runCommand("XDG_RUNTIME_DIR=" + testing_support::shellQuote(dir.path.string()) + " " +
+                                      testing_support::shellQuote(ORBE_EXE) + " --game " +
+                                      testing_support::shellQuote(game));
+    ::close(fd);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "orbe: another copy of orbe is already running in a window (it holds " + lock + "); ending\n");
+}
+
+TEST(StartupRun, OutputsThatCannotBeWrittenEndWithStatusOne) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, demoLike()), "");
+    std::string nowhere = game + "/no/such/folder";
+    struct Case {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--screenshot 1:" + nowhere + "/shot.png", "orbe: cannot write the screenshot "},
+        {"--screenshot last:" + nowhere + "/last.png", "orbe: cannot write the screenshot "},
+        {"--audio-out " + nowhere + "/sound.wav", "orbe: cannot write the sound output "},
+        {"--audio-out " + game, "orbe: cannot write the sound output "},   // a folder
+    };
+    for (const Case& c : cases) {
+        auto run = harness::runGame(game, 3, "", c.args);
+        EXPECT_EQ(run.status, 1) << c.args << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+        EXPECT_EQ(run.state["frameCounter"], 3) << c.args;   // the run itself played to its end
+    }
+    // The state dump too: its message was there, the status was 0.
+    auto run = testing_support::runCommand(testing_support::shellQuote(ORBE_EXE) +
+                                           " --headless --fixed-clock --frames 2 --game " +
+                                           testing_support::shellQuote(game) + " --dump-state " + nowhere +
+                                           "/state.json");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("orbe: cannot write the state dump "), std::string::npos) << run.output;
+    // Written outputs keep status 0.
+    auto good =
+        harness::runGame(game, 3, "", "--screenshot 1:" + game + "/shot.png --audio-out " + game + "/sound.wav");
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_EQ(good.output, "");
+}
+
+harness::GameSources gameWithErrors(int missingPictures) {
+    harness::GameSources sources = demoLike();
+    std::string script;
+    for (int i = 0; i < missingPictures; ++i) script += "@BG NOSUCH" + std::to_string(i) + ",0\n";
+    sources.scripts["_start"] = script + "@RETURN\n";   // a return with nothing to return to: a nesting error
+    return sources;
+}
+
+TEST(StartupRun, ReportedErrorsAreSummedUpAtTheEndWithoutVerbose) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, gameWithErrors(1)), "");
+    auto run = harness::runGame(game, 10);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("orbe: the game reported 2 errors:\n"
+                              "orbe:   _START.S(0): GRA:NOSUCH0 がない\n"
+                              "orbe:   _START.S(1): ネストエラーでリターンできない\n"
+                              "orbe: run with --verbose to see each error as it happens "
+                              "(or --dump-state PATH to keep them)\n"),
+              std::string::npos)
+        << run.output;
+
+    // With --verbose each error was printed as it came, and there is no summary.
+    run = harness::runGame(game, 10, "", "--verbose");
+    EXPECT_NE(run.output.find("GRA:NOSUCH0 がない"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("the game reported"), std::string::npos) << run.output;
+
+    // With the error log on, the summary says where it is.
+    kit::SettingsStore store{game + "/registry.ini"};
+    kit::settingsWriteInt(store, "Software\\Vantorel\\ORBE", "OB_LOG_ERR", 1);
+    run = harness::runGame(game, 10);
+    EXPECT_NE(run.output.find("orbe: every error is in the error log " + std::filesystem::canonical(game).string() +
+                              "/_LOG_ERR.TXT\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(StartupRun, TheSummaryShowsTheFirstFiveErrorsAndCountsAll) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, gameWithErrors(7)), "");
+    auto run = harness::runGame(game, 30);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("orbe: the game reported 8 errors; the first 5:\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GRA:NOSUCH4 がない"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GRA:NOSUCH5 がない"), std::string::npos) << run.output;
+    EXPECT_EQ(countOf(run.output, "orbe:   "), 5u) << run.output;
+}
+
+TEST(StartupRun, WithoutASoundDeviceAWindowSaysSoOnceAndPlaysOn) {
+    if (!harness::virtualDisplayAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, demoLike()), "");
+    // ALSA with a device that does not exist: the look-up fails the way it does on a machine without a sound card.
+    auto run = testing_support::runCommand(
+        "SDL_AUDIODRIVER=alsa AUDIODEV=orbe_no_such_device XDG_RUNTIME_DIR=" + testing_support::shellQuote(game) +
+        " ORBE_REGISTRY=" + testing_support::shellQuote(game + "/registry.ini") +
+        " xvfb-run -a -s '-screen 0 1280x1024x24' " + testing_support::shellQuote(ORBE_EXE) + " --game " +
+        testing_support::shellQuote(game) + " --frames 5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_EQ(countOf(run.output, "orbe: no sound device could be opened ("), 1u) << run.output;
+    EXPECT_NE(run.output.find("); playing without sound\n"), std::string::npos) << run.output;
 }
 
 }  // namespace

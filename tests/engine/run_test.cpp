@@ -47,12 +47,13 @@ TEST(OrbeRun, HeadlessRunEndsAfterTheGivenFrames) {
     EXPECT_TRUE(std::filesystem::exists(dir / "last.png"));
 }
 
-TEST(OrbeRun, MissingConfigEndsSilentlyAndWritesNothing) {
+TEST(OrbeRun, MissingConfigEndsWithStatusZeroInOneLineAndWritesNothing) {
     testing_support::TempDir dir;
     auto r = runCommand(orbe() + " --game " + shellQuote(dir.path.string()) +
                         " --headless --frames 5 --dump-state " + shellQuote(dir / "out.json"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.output, "orbe: there is no _CONFIG.ORB in " + std::filesystem::canonical(dir.path).string() +
+                            "; nothing to play (run orbe in a game folder, or give --game DIR)\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.json"));
 }
 

@@ -2,28 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "tool_run.h"
 
 namespace {
 
-using testing_support::runCommand;
-using testing_support::shellQuote;
-
-struct Streams {
-    int status = -1;
-    std::string out, err;
-};
-
-Streams tool(const std::string& args) {
-    std::string command = shellQuote(ORBE_TOOL_EXE) + " " + args;
-    Streams s;
-    auto out = runCommand("(" + command + " 2>/dev/null)");
-    s.status = out.status;
-    s.out = out.output;
-    s.err = runCommand("(" + command + " >/dev/null)").output;
-    return s;
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tool_run::has;
+using tool_run::Streams;
+using tool_run::tool;
 
 TEST(ToolCommandLine, HelpGoesToStandardOutputWithStatusZero) {
     struct Case {
