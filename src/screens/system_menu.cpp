@@ -31,7 +31,9 @@ constexpr uint32_t kPopUpHighlight = 0xFF3030FF;
 // The strip: 24 pixels high, a column of 120 pixels per item.
 constexpr int32_t kStripHeight = 24;
 constexpr int32_t kStripColumn = 120;
-constexpr int32_t kStripLabelX = 16, kStripLabelY = 4, kStripLabelWidth = 90;
+// The labels are drawn 8 pixels a byte: the whole column past the label's
+// start, so that "タイトルヘ" and "ウィンドウ" are not cut.
+constexpr int32_t kStripLabelX = 16, kStripLabelY = 4, kStripLabelWidth = 104;
 constexpr int32_t kStripFirstX = 16;   // the strip's items are picked from here on
 constexpr uint32_t kStripHighlight = 0xFF3030C0;
 constexpr uint32_t kMenuFill = kit::bgra(192, 192, 192, 192);

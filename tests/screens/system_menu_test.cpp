@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.h"
+#include "kit/font_face.h"
 #include "kit/menu_bar.h"
 #include "kit/render.h"
 #include "screens/confirm_panel.h"
+#include "screens/message_box.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
 #include "screens/system_settings.h"
 #include "screens/window_menu.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
+#include "text/glyph_atlas.h"
 
 namespace {
 
@@ -282,6 +285,29 @@ TEST_F(Panels, WindowMenuItemsFollowTheStateS0AndTheOverlay) {
     frame();
     EXPECT_EQ(panelKind(), engine::kPanelReturnToTitle);
     EXPECT_FALSE(kit::menuItemEnabled(menu, screens::kMenuEnd));   // off while the panel is open
+}
+
+// The start-up's message: a grey box around the lines in the middle of the
+// cleared screen, 15 pixels a line above and below the middle, then the kit's box.
+TEST_F(Panels, TheStartUpMessageBoxIsDrawnAroundItsLines) {
+    kit::kitClearBackBuffer(e().kit, kit::bgra(0, 0, 255));
+    screens::showMessageBox(e(), "\x8D\x73\x82\x50\n\x8D\x73\x82\x51");   // 行１ / 行２
+    ASSERT_EQ(e().kit.messageBoxes.size(), 1u);
+    EXPECT_EQ(e().kit.messageBoxes[0], "行１\n行２");
+    // Two lines: from 300 - 30 - 30 to 300 + 30 + 50.
+    EXPECT_EQ(pixel(400, 239), 0u);
+    EXPECT_EQ(pixel(400, 240), 0x808080u);
+    EXPECT_EQ(pixel(400, 379), 0x808080u);
+    EXPECT_EQ(pixel(400, 380), 0u);
+    EXPECT_EQ(pixel(5, 5), 0u);   // the screen is cleared
+    // Drawn in white where the text is, when a Gothic face is installed.
+    kit::FontFile face;
+    if (kit::findFontFile(text::kGothicFace, face)) {
+        bool white = false;
+        for (int32_t y = 270; y < 330; ++y)
+            for (int32_t x = 350; x < 450; ++x) white = white || pixel(x, y) == 0xFFFFFFu;
+        EXPECT_TRUE(white);
+    }
 }
 
 }  // namespace
