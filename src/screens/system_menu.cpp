@@ -225,6 +225,10 @@ bool systemMenuPress(Engine& e, int32_t bits) {
         return true;
     }
     if (m.style == kMenuStrip) {
+        if (bits & kRightButton) {   // the right button (and Escape) puts the strip away
+            closeSystemMenu(e);
+            return true;
+        }
         if (backBufferY(e) >= kStripHeight) return false;
         int32_t item = m.item;
         if (!(bits & kLeftButton) || !enabled(m, item)) return true;   // the strip takes the press, nothing runs

@@ -245,6 +245,10 @@ TEST_F(Panels, TheStripSlidesInAtTheTopEdgeOutsideTheWindowedMode) {
     pointAt(200, 24);
     screens::systemMenuHover(e());
     EXPECT_EQ(e().systemMenu.style, screens::kMenuClosed);   // the pointer left it
+    pointAt(200, 5);
+    screens::systemMenuHover(e());
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyEscape));
+    EXPECT_EQ(e().systemMenu.style, screens::kMenuClosed);   // Escape puts it away
 }
 
 TEST_F(Panels, WindowMenuItemsFollowTheStateS0AndTheOverlay) {
