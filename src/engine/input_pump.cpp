@@ -442,6 +442,10 @@ bool keyPressRouter(Engine& e, int32_t code) {
     DispatcherState& d = e.dispatch;
     // An open panel takes every key: Escape answers no, Enter the focused button.
     if (d.panelKind != kPanelNone) return screens::panelKey(e, code);
+    if (code == kKeyEscape && !e.kit.menu.openItem.empty()) {   // Escape closes an open window-menu item first
+        kit::menuCloseOpenItem(e.kit.menu);
+        return true;
+    }
     if (screens::systemMenuKey(e, code)) return true;
     switch (code) {
     case kKeyEscape: pressRouter(e, kRightButton); return true;

@@ -281,6 +281,10 @@ TEST_F(Panels, WindowMenuItemsFollowTheStateS0AndTheOverlay) {
     int32_t left, right;
     kit::menuItemSpan(menu, 0, left, right);
     ASSERT_TRUE(kit::menuClickAt(menu, left + 1, 3));
+    EXPECT_TRUE(engine::keyPressRouter(e(), engine::kKeyEscape));   // Escape closes it again
+    EXPECT_TRUE(menu.openItem.empty());
+    EXPECT_EQ(e().systemMenu.style, screens::kMenuClosed);          // and is no right click
+    ASSERT_TRUE(kit::menuClickAt(menu, left + 1, 3));
     size_t title = 0;
     while (menu.items[title].text != screens::kMenuReturnToTitle) ++title;
     ASSERT_TRUE(kit::menuItemVisible(menu, title));
