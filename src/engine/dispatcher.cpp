@@ -9,7 +9,7 @@
 #include "screens/config_screen.h"
 #include "screens/dictionary.h"
 #include "screens/gallery.h"
-#include "screens/name_panel.h"
+#include "screens/confirm_panel.h"
 #include "screens/save_screens.h"
 #include "screens/selection_tree.h"
 #include "screens/system_menu.h"
@@ -143,7 +143,7 @@ void perFrameStep(Engine& e) {
             }
         }
     }
-    screens::namePanelFrame(e);
+    screens::panelFrame(e);
     graphics::composeFrame(e);
 }
 

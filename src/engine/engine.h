@@ -17,6 +17,7 @@
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
 #include "screens/name_panel.h"
+#include "screens/panel_state.h"
 #include "screens/screens_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
@@ -54,7 +55,9 @@ struct Engine {
     screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;
     screens::SystemSettingsState systemSettings;
+    screens::PanelState panel;
     screens::NamePanelState namePanel;
+    screens::SystemMenuState systemMenu;
     screens::ScreenModeState screenMode;
     screens::ViewerState viewer;
     screens::DictionaryState dictionary;

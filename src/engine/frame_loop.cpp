@@ -13,6 +13,7 @@
 #include "screens/save_data.h"
 #include "screens/screen_mode.h"
 #include "screens/system_menu.h"
+#include "screens/window_menu.h"
 #include "sound/sound_channels.h"
 
 namespace engine {

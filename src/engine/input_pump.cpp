@@ -12,7 +12,7 @@
 #include "screens/config_screen.h"
 #include "screens/dictionary.h"
 #include "screens/gallery.h"
-#include "screens/name_panel.h"
+#include "screens/confirm_panel.h"
 #include "screens/save_screens.h"
 #include "screens/screen_mode.h"
 #include "screens/selection_tree.h"
@@ -278,12 +278,8 @@ bool pressRouter(Engine& e, int32_t bits) {
         screens::systemMenuPress(e, bits))
         return true;
     if (d.mouseY < 0) return false;   // above the game area (the menu bar)
-    if (d.panelKind == kPanelNameEntry) {
-        screens::namePanelClick(e, bits);
-        return true;
-    }
     if (d.panelKind != kPanelNone) {
-        screens::panelClick(e);
+        screens::panelClick(e, bits);
         return true;
     }
     if (graphics::playerMovieTakesPress(e)) return true;
@@ -339,10 +335,6 @@ bool releaseRouter(Engine& e) {
 
 void hoverRouter(Engine& e) {
     const DispatcherState& d = e.dispatch;
-    if (d.panelKind == kPanelNameEntry) {
-        screens::namePanelHover(e);
-        return;
-    }
     if (d.panelKind != kPanelNone) {
         screens::panelHover(e);
         return;
@@ -448,7 +440,13 @@ bool wheelRouter(Engine& e) {
 
 bool keyPressRouter(Engine& e, int32_t code) {
     DispatcherState& d = e.dispatch;
-    if (d.panelKind == kPanelNameEntry) return true;   // this panel swallows every key
+    // An open panel takes every key: Escape answers no, Enter the focused button.
+    if (d.panelKind != kPanelNone) return screens::panelKey(e, code);
+    if (code == kKeyEscape && !e.kit.menu.openItem.empty()) {   // Escape closes an open window-menu item first
+        kit::menuCloseOpenItem(e.kit.menu);
+        return true;
+    }
+    if (screens::systemMenuKey(e, code)) return true;
     switch (code) {
     case kKeyEscape: pressRouter(e, kRightButton); return true;
     case kKeyBackspace:

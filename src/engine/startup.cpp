@@ -14,6 +14,7 @@
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
 #include "screens/backlog.h"
+#include "screens/message_box.h"
 #include "screens/save_data.h"
 #include "screens/system_settings.h"
 #include "sound/sound_channels.h"
@@ -41,7 +42,7 @@ void log(Engine& e, const char* line) { debug::logStartupStep(e, line); }
 
 // The message in the message box, then the game ends.
 void endWithMessage(Engine& e, const char* message) {
-    kit::kitMessageBox(e.kit, e.settings.windowCaption, message);
+    screens::showMessageBox(e, message);
     e.clock.quitRequested = 1;
 }
 

@@ -15,7 +15,8 @@
 #include "scenario/interpreter.h"
 #include "screens/backlog.h"
 #include "screens/choices.h"
-#include "screens/name_panel.h"
+#include "screens/confirm_panel.h"
+#include "screens/system_menu.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
 
@@ -204,7 +205,10 @@ void drawModeScreen(Engine& e) {
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
 }
-void drawPanels(Engine& e) { screens::drawNamePanel(e); }
+void drawPanels(Engine& e) {
+    screens::drawPanel(e);
+    screens::drawSystemMenu(e);
+}
 void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 
 // Returns false when the frame goes straight to the bars (back-scroll).
@@ -239,7 +243,7 @@ void drawBars(Engine& e) {
         kit::kitDrawFilledBox(e.kit, w - ax, 0, w, h, black);
     }
     if (e.composer.letterboxFlags & 2) {
-        kit::kitDrawFilledBox(e.kit, 0, 0, w, ay, black);
+        if (!screens::systemMenuStripOpen(e)) kit::kitDrawFilledBox(e.kit, 0, 0, w, ay, black);
         kit::kitDrawFilledBox(e.kit, 0, h - ay, w, h, black);
     }
 }

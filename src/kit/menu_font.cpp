@@ -25,6 +25,7 @@ constexpr uint32_t kBarColor = bgra(0xEC, 0xEC, 0xEC);
 constexpr uint32_t kTextColor = bgra(0x10, 0x10, 0x10);
 constexpr uint32_t kDisabledColor = bgra(0x90, 0x90, 0x90);
 constexpr uint32_t kSeparatorColor = bgra(0xC0, 0xC0, 0xC0);
+constexpr uint32_t kOpenItemColor = bgra(0xC8, 0xD8, 0xF0);   // the open item whose sub-items follow it
 
 // Decodes one UTF-8 code point at s[i], advancing i; 0xFFFD for a broken sequence.
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
@@ -86,8 +87,10 @@ void drawMenuBar(MenuFont* font, const MenuBar& menu, Image& out) {
     fillBox(out, 0, 0, out.width, out.height, kBarColor);
     fillBox(out, 0, out.height - 1, out.width, out.height, kSeparatorColor);
     for (size_t i = 0; i < menu.items.size(); ++i) {
+        if (!menuItemVisible(menu, i)) continue;
         int32_t left, right;
         menuItemSpan(menu, i, left, right);
+        if (menu.items[i].text == menu.openItem) fillBox(out, left, 0, right, out.height - 1, kOpenItemColor);
         drawLabel(font, menu.items[i].label, left + kMenuItemPadding,
                   menu.items[i].enabled ? kTextColor : kDisabledColor, out);
     }

@@ -9,6 +9,7 @@
 #include "screens/choices.h"
 #include "screens/gallery.h"
 #include "screens/save_data.h"
+#include "screens/window_menu.h"
 #include "script/command.h"
 #include "script/command_table.h"
 #include "script/g_bank.h"
@@ -97,7 +98,7 @@ void runInterpreterCommand(Engine& e, const Command& c) {
     case kOpTwSet: S[kWindowShown] = c.values[0]; break;
     case kOpSaveCtrl:
         S[kSaveControl] = c.values[0];
-        notBuilt(e, "refreshWindowMenu");
+        screens::setWindowMenuItems(e, screens::kWindowMenuRefresh);
         break;
     case kOpTitle:
         e.interp.titleText = c.texts[0];

@@ -9,6 +9,7 @@
 #include "graphics/layers.h"
 #include "graphics/movies.h"
 #include "screens/backlog.h"
+#include "screens/window_menu.h"
 #include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
@@ -101,6 +102,7 @@ void openBackScroll(Engine& e) {
                  d.gameMode == engine::kModeClickMap;
     if (!scene || d.overlay != engine::kOverlayNone || e.backlog.pages.empty()) return;
     keepScreen(e);
+    setWindowMenuItems(e, kWindowMenuAllOff);
     text::finishTyping(e);
     d.overlay = engine::kOverlayBackScroll;
     text::forgetFaceName(e);
@@ -148,6 +150,7 @@ void closeBackScroll(Engine& e) {
     text::restoreNamePlate(e, k.speaker, k.speakerColour, k.namePlate);
     e.dispatch.overlay = engine::kOverlayNone;
     text::setSkipMode(e, false);
+    setWindowMenuItems(e, kWindowMenuRefresh);
     k = BackScrollKept{};
 }
 

@@ -9,6 +9,7 @@
 #include "kit/render.h"
 #include "screens/backlog.h"
 #include "screens/backlog_lines.h"
+#include "screens/window_menu.h"
 #include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/glyph_draw.h"
@@ -197,6 +198,7 @@ void openBacklogScreen(Engine& e) {
     if (d.overlay != engine::kOverlayNone) return;
     BacklogState& b = e.backlog;
     BacklogScreen& s = b.screen;
+    setWindowMenuItems(e, kWindowMenuAllOff);
     sound::playSystemSound(e, kOpenSound);
     d.overlay = engine::kOverlayBacklog;
     b.scrollPosition = 1;
@@ -257,6 +259,7 @@ void closeBacklogScreen(Engine& e) {
     e.backlog.screen = BacklogScreen{};
     text::setSkipMode(e, false);
     e.dispatch.overlay = engine::kOverlayNone;
+    setWindowMenuItems(e, kWindowMenuRefresh);
 }
 
 void drawBacklogScreen(Engine& e) {

@@ -1,41 +1,37 @@
-// The name-entry panel (panel kind 1): the prompt, an OK button at the second
+// The name entry (panel kind 1): the prompt, an OK button at the second
 // button's place and the kit's text field of at most 12 bytes. Enter or OK
 // takes the name, Escape gives the slot its default, a right click closes it
-// with the names as they were. Drawn by its own small code until the other
-// confirmation panels exist.
+// with the names as they were. The confirmation panel (confirm_panel.h) opens,
+// lays out, draws and closes it; this part owns the text field and the name.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "screens/panel_state.h"
+
 struct Engine;
 
 namespace screens {
 
-struct PanelPicture {
-    int32_t image = -1;      // CPU-side master, owned
-    int32_t drawable = -1;   // owned
-    int32_t width = 0, height = 0;
-};
-
 struct NamePanelState {
     int32_t nameSlot = 0;                // the slot being edited (0-3)
-    std::string message;                 // the prompt (Shift-JIS)
-    int32_t x = 0, y = 0;                // the panel's corner on the game screen
-    int32_t okX = 0, okY = 0;            // the OK button: the second button's place
-    int32_t buttonWidth = 0, buttonHeight = 0;
-    int32_t hovered = 0;                 // 2 while the pointer is on OK, else 0
-    PanelPicture body, prompt, ok, okHover, typed, candidate;
+    PanelPicture typed, candidate;       // the typed name and the input method's text
     std::string typedShown, candidateShown;   // what the two text pictures hold
 };
 
 // Opens the panel for a slot with a prompt.
 void openNamePanel(Engine& engine, int32_t slot, const std::string& message);
 void closeNamePanel(Engine& engine);
+
+// Called by the confirmation panel for kind 1.
+void nameEntryOpened(Engine& engine);
+void nameEntryClosed(Engine& engine);
 // Every frame: takes the text field's events; Enter accepts, Escape restores the default.
-void namePanelFrame(Engine& engine);
-void drawNamePanel(Engine& engine);
-void namePanelHover(Engine& engine);
-void namePanelClick(Engine& engine, int32_t buttonBits);
+void nameEntryFrame(Engine& engine);
+// The typed text and the input method's text over the panel.
+void drawNameEntry(Engine& engine);
+// The OK button: takes the typed name; a refused one empties the field and the panel stays.
+void nameEntryAccept(Engine& engine);
 
 }  // namespace screens

@@ -25,6 +25,7 @@
 #include "screens/choices.h"
 #include "screens/gallery.h"
 #include "screens/save_screens.h"
+#include "screens/confirm_panel.h"
 #include "screens/system_menu.h"
 #include "screens/window_menu.h"
 #include "script/compiled_script.h"
@@ -302,7 +303,7 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     if (h.loopSound.empty()) sound::stopLoopingEffects(e);
     else sound::playLoopingEffect(e, h.loopSound, 0);
     e.saves.loadedSinceStart = true;
-    notBuilt(e, "refreshWindowMenu");
+    setWindowMenuItems(e, kWindowMenuRefresh);
     graphics::startTransition(e, kLoadTransitionEffect);
 }
 

@@ -12,6 +12,7 @@
 #include "screens/config_screen.h"
 #include "screens/save_data.h"
 #include "screens/save_screens.h"
+#include "screens/confirm_panel.h"
 #include "screens/system_menu.h"
 #include "screens/system_settings.h"
 #include "screens/window_menu.h"

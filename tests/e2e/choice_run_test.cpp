@@ -18,6 +18,8 @@ kit::Image solid(int w, int h, uint32_t color) {
     return image;
 }
 
+// Clicks are in window pixels: the windowed mode's menu bar (22 pixels) lies
+// above the game area, so a game position y is clicked at y + 22.
 struct Played {
     harness::GameRun run;
     std::vector<kit::Image> shots;
@@ -65,7 +67,7 @@ harness::GameSources game(const std::string& start) {
 // Plates of 500 x 40 (no "sys_sel") with the gap 20, centred on y 300 and x 400.
 TEST(ChoiceRun, FalseConditionHidesAnOptionAndTheSecondPlateRunsTheThirdBody) {
     auto sources = game("@SELECT\n{\n<Alpha\n!V10=1\n<(V1==1)Beta\n!V10=2\n<Gamma\n!V10=3\n}\n!V11=V10+100\n");
-    Played r = play(sources, 6, "2 move 160 310\n3 click 160 310\n", {2});
+    Played r = play(sources, 6, "2 move 160 332\n3 click 160 332\n", {2});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_EQ(r.V(10), 3);
     EXPECT_EQ(r.V(11), 103);
@@ -99,7 +101,7 @@ TEST(ChoiceRun, PointerToChoicePutsThePointerOnTheFirstPlate) {
 
 TEST(ChoiceRun, RightClickBelongsToTheCancelOptionOrElseToTheSystemMenu) {
     const char* withCancel = "@SELECT\n{\n<Yes\n!V10=1\n<cancel\n!V10=9\n}\n";
-    Played r = play(game(withCancel), 5, "2 rclick 10 10\n", {1});
+    Played r = play(game(withCancel), 5, "2 rclick 10 40\n", {1});
     EXPECT_EQ(r.V(10), 9);
     EXPECT_EQ(r.run.state["gameMode"], 1);
     EXPECT_FALSE(r.pending("systemMenuPress"));
@@ -107,10 +109,11 @@ TEST(ChoiceRun, RightClickBelongsToTheCancelOptionOrElseToTheSystemMenu) {
     EXPECT_NE(r.at(0, 152, 309), 0u);
     EXPECT_EQ(r.at(0, 152, 269), 0u);
     EXPECT_EQ(r.at(0, 152, 310), 0u);
-    Played without = play(game("@SELECT\n{\n<Yes\n!V10=1\n<No\n!V10=2\n}\n"), 5, "2 rclick 10 10\n");
+    // In a game (S1 = 1) the right button opens the pop-up over the choice.
+    Played without = play(game("!S1=1\n@SELECT\n{\n<Yes\n!V10=1\n<No\n!V10=2\n}\n"), 5, "2 rclick 10 40\n", {3});
     EXPECT_EQ(without.V(10), 0);
     EXPECT_EQ(without.run.state["gameMode"], 2);
-    EXPECT_TRUE(without.pending("systemMenuPress"));
+    EXPECT_EQ(without.at(0, 85, 25), 0xC0C0C0u);   // the system menu's pop-up at the pointer
     Played escape = play(game(withCancel), 5, "2 key escape\n");   // Escape is a right click
     EXPECT_EQ(escape.V(10), 9);
 }
@@ -164,7 +167,7 @@ harness::GameSources mapGame(const std::string& mapLines) {
 
 TEST(ChoiceRun, ClickMapHoverFadesOutAndAClickChoosesTheArea) {
     auto sources = mapGame("0,100,100,200,150\n*,300,100,400,150\n");
-    Played r = play(sources, 9, "2 move 350 120\n4 move 10 10\n7 click 150 120\n", {1, 3, 5});
+    Played r = play(sources, 9, "2 move 350 142\n4 move 10 32\n7 click 150 142\n", {1, 3, 5});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_EQ(r.at(0, 350, 120), 0x0000C8u);   // the base picture
     EXPECT_EQ(r.at(1, 350, 120), 0xFAFA00u);   // hovered: the hover picture's piece
@@ -208,7 +211,7 @@ TEST(ChoiceRun, SaveMadeDuringAChoiceRunsTheChoiceAgainAfterLoading) {
     sources.pictures["OBJ"] = solid(40, 40, kit::bgra(100, 0, 100));
     ASSERT_EQ(harness::buildGame(g, sources), "");
     Played before = playBuilt(g, 3, "");   // the choice as it first appears
-    Played r = playBuilt(g, 8, "3 click 160 250\n", {2, 6});
+    Played r = playBuilt(g, 8, "3 click 160 272\n", {2, 6});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_TRUE(harness::errorTexts(r.run).empty()) << r.run.state["errors"].dump();
     EXPECT_EQ(std::filesystem::file_size(g + "/save/save11.sav"), 80u * 60 * 4 + 100018);
@@ -258,8 +261,8 @@ TEST(ChoiceRun, QuickButtonsSaveAndLoadThePageWithItsSpeakerAndFace) {
     ASSERT_GT(page["glyphs"].get<int>(), 0);
     ASSERT_EQ(page["textTyping"], 0);
 
-    const std::string clicks = "29 move 630 570\n30 click 630 570\n34 click 400 300\n"
-                               "38 move 690 570\n39 click 690 570\n";
+    const std::string clicks = "29 move 630 592\n30 click 630 592\n34 click 400 322\n"
+                               "38 move 690 592\n39 click 690 592\n";
     Played r = playBuilt(g, 80, clicks, {37, 79});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_TRUE(harness::errorTexts(r.run).empty()) << r.run.state["errors"].dump();
@@ -277,7 +280,7 @@ TEST(ChoiceRun, QuickButtonsSaveAndLoadThePageWithItsSpeakerAndFace) {
     for (int i : {14, 802, 803}) EXPECT_EQ(r.S(i), before.S(i)) << "S" << i;
     EXPECT_TRUE(r.shots[1].pixels == before.shots[0].pixels);   // the screen as at the save
     // The page can be read on from there.
-    Played on = playBuilt(g, 85, clicks + "80 click 400 300\n");
+    Played on = playBuilt(g, 85, clicks + "80 click 400 322\n");
     EXPECT_EQ(on.V(1), 1);
 }
 

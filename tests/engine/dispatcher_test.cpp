@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "engine/frame_loop.h"
+#include "screens/confirm_panel.h"
 #include "script/s_bank.h"
 #include "test_support.h"
 
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Dispatcher, OnlyTheLeftButtonAdvancesText) {
     e().dispatch.waitState = kWaitClick;
+    e().banks.G[66] = 9;   // a right-click action the engine does not know takes nothing
     EXPECT_FALSE(pressRouter(e(), kRightButton));
     EXPECT_EQ(e().dispatch.waitState, kWaitClick);
 }
@@ -109,7 +111,7 @@ TEST_F(Dispatcher, EscapeDuringAChoiceActsAsARightClick) {
     startTestVoice();
     e().kit.input.keys[kKeyEscape] = 1;
     frame();
-    EXPECT_FALSE(called("systemMenuPress"));
+    EXPECT_EQ(e().systemMenu.style, screens::kMenuClosed);   // the choice's cancel option, not the menu
     EXPECT_EQ(scenarioPosition(), 7);
     EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
     EXPECT_GE(e().sound.voice, 0);   // the voice stops for the left button only
@@ -157,7 +159,7 @@ protected:
         Engine& en = e();
         en.dispatch.waitState = kWaitClick;
         if (s.aboveGameArea) en.dispatch.mouseY = -5;
-        if (s.panelOpen) en.dispatch.panelKind = kPanelConfirm;
+        if (s.panelOpen) screens::openConfirmPanel(en, kPanelConfirm);   // opening: a press ends the animation
         if (s.moviePlaying) en.movie.fullScreenMovieState = kMoviePlaying;
         if (s.movieMustBeWatched) en.banks.S[28] = 1;
         if (s.transitionRunning) {
@@ -177,7 +179,7 @@ TEST_P(PressRouterPrecedence, LeftPress) {
     arrange(c.situation);
     const PressOutcome& want = c.outcome;
     EXPECT_EQ(pressRouter(e(), kLeftButton), want.consumed);
-    EXPECT_EQ(called("panelClick"), want.panelTookIt);
+    EXPECT_EQ(c.situation.panelOpen && e().panel.animation == screens::kPanelStill, want.panelTookIt);
     EXPECT_EQ(e().movie.fullScreenMovieState == kMovieEndEarly, want.movieAskedToEnd);
     EXPECT_EQ(c.situation.transitionRunning && e().dispatch.transitionState == 0, want.transitionEnded);
     if (want.transitionEnded) {
@@ -229,7 +231,7 @@ TEST_F(Dispatcher, InactiveWindowIgnoresInputButTheGameGoesOn) {
     frame();
     EXPECT_EQ(e().dispatch.buttonBits, 0);
     EXPECT_FALSE(e().quickButtons.skipMode);
-    EXPECT_FALSE(called("systemMenuPress"));
+    EXPECT_EQ(e().systemMenu.style, screens::kMenuClosed);
     EXPECT_EQ(scenarioPosition(), kRecordBytes);   // the script went on
 }
 

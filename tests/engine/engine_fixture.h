@@ -37,6 +37,7 @@ protected:
     bool reached(const std::string& name) const {
         if (name == "openBacklogScreen") return engine->dispatch.overlay == engine::kOverlayBacklog;
         if (name == "openBackScroll") return engine->dispatch.overlay == engine::kOverlayBackScroll;
+        if (name == "openSystemMenu") return engine->systemMenu.style == screens::kMenuPopUp;
         return called(name);
     }
     // One recorded page, so that the back-scroll has something to show.

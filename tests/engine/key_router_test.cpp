@@ -37,8 +37,8 @@ const KeyCase kKeyCases[] = {
     {engine::kKeyBackspace, 1, -1, true, "openBacklogScreen"}, {engine::kKeyBackspace, 0, -1, false, ""},
     {engine::kKeyW, 0, -1, true, "switchScreenMode"},      {engine::kKeyW, 1, 0, false, ""},
     {engine::kKeyR, 1, -1, true, ""},        {engine::kKeyR, 1, 3, false, ""},
-    {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, "systemMenuPress"},
-    {engine::kKeyPadEnter, 1, -1, true, "systemMenuPress"}, {engine::kKeyA, 1, -1, true, ""},
+    {engine::kKeyR, 0, -1, false, ""},                     {engine::kKeyEnter, 1, -1, true, ""},
+    {engine::kKeyPadEnter, 1, -1, true, ""}, {engine::kKeyA, 1, -1, true, ""},
     {engine::kKeyA, 1, 2, false, ""},                      {engine::kKeyA, 0, -1, false, ""},
     {engine::kKeyS, 1, -1, true, ""},         {engine::kKeyS, 2, -1, false, ""},
     {engine::kKeyS, 1, 1, false, ""},                      {engine::kKeyL, 0, -1, true, ""},
@@ -46,7 +46,8 @@ const KeyCase kKeyCases[] = {
     {engine::kKeyUp, 1, 4, false, ""},                     {engine::kKeyDown, 0, -1, false, ""},
     {engine::kKeyPageUp, 0, -1, true, "openBackScroll"},   {engine::kKeyPageUp, 1, 5, false, ""},
     {engine::kKeyPageDown, 1, -1, true, ""},               {engine::kKeyPageDown, 1, 5, false, ""},
-    {engine::kKeySpace, 0, -1, false, ""},                 {engine::kKeyEscape, 0, -1, true, "systemMenuPress"},
+    {engine::kKeySpace, 0, -1, false, ""},                 {engine::kKeyEscape, 0, -1, true, ""},
+    {engine::kKeyEscape, 1, -1, true, "openSystemMenu"},
     {engine::kKeyLeftShift, 1, -1, false, ""},             {65, 1, -1, false, ""},
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine_fixture.h"
 #include "kit/text_encoding.h"
+#include "screens/confirm_panel.h"
 #include "screens/name_panel.h"
 #include "screens/player_names.h"
 #include "screens/system_settings.h"
@@ -49,7 +50,7 @@ protected:
 TEST_F(PlayerNamesTest, SetNameOpensThePanelWithTheGivenOrTheDefaultPrompt) {
     ASSERT_TRUE(screens::askPlayerName(e(), kNoText, "", 1));
     EXPECT_TRUE(panelOpen());
-    EXPECT_EQ(e().namePanel.message, sjis("名前を変更しますか？"));
+    EXPECT_EQ(e().panel.message, sjis("名前を変更しますか？"));
     EXPECT_EQ(e().namePanel.nameSlot, 1);
     EXPECT_EQ(e().kit.textInput.state, kit::TextInputState::Typing);
     frame();
@@ -58,7 +59,7 @@ TEST_F(PlayerNamesTest, SetNameOpensThePanelWithTheGivenOrTheDefaultPrompt) {
     EXPECT_NE(buffer.row(300)[400] & 0xFFFFFF, 0u);
     screens::closeNamePanel(e());
     ASSERT_TRUE(screens::askPlayerName(e(), 3, sjis("あなたの名前は？"), 0));
-    EXPECT_EQ(e().namePanel.message, sjis("あなたの名前は？"));
+    EXPECT_EQ(e().panel.message, sjis("あなたの名前は？"));
     EXPECT_FALSE(screens::askPlayerName(e(), 3, "", 4));
 }
 
@@ -127,17 +128,17 @@ TEST_F(PlayerNamesTest, TheFieldHoldsTwelveBytesWhateverTheEvents) {
 TEST_F(PlayerNamesTest, OkAcceptsAndARightClickLeavesTheNames) {
     screens::askPlayerName(e(), kNoText, "", 1);
     play("0 text ヨシ\n", 1);
-    const auto& p = e().namePanel;
-    e().dispatch.mouseX = p.okX + 1;
-    e().dispatch.mouseY = p.okY + 1;
-    screens::namePanelHover(e());
+    const auto& p = e().panel;
+    e().dispatch.mouseX = p.secondX + 1;
+    e().dispatch.mouseY = p.secondY + 1;
+    screens::panelHover(e());
     EXPECT_EQ(p.hovered, 2);
-    screens::namePanelClick(e(), 1);
+    screens::panelClick(e(), 1);
     EXPECT_FALSE(panelOpen());
     EXPECT_EQ(e().settings.names[1], sjis("ヨシ"));
     screens::askPlayerName(e(), kNoText, "", 2);
     play("0 text ジロウ\n", 1);
-    screens::namePanelClick(e(), 2);
+    screens::panelClick(e(), 2);
     EXPECT_FALSE(panelOpen());
     EXPECT_EQ(e().settings.names[2], sjis("ケン"));
     EXPECT_EQ(stored(2), sjis("ケン"));   // written by the OK of slot 1, not by the right click

@@ -541,7 +541,7 @@ TEST_F(SaveTest, QuickButtonsWriteAndLoadTheNewestQuickSave) {
     e().banks.V[1] = 4;
     text::quickAction(e(), text::kActionQuickSave);
     EXPECT_TRUE(std::filesystem::exists(screens::slotPath(e(), 11)));
-    EXPECT_TRUE(called("openConfirmPanel"));   // the saved game is confirmed
+    EXPECT_EQ(e().dispatch.panelKind, engine::kPanelQuickSaveDone);   // the saved game is confirmed
     e().banks.V[1] = 5;
     text::quickAction(e(), text::kActionQuickSave);
     e().banks.V[1] = 0;

@@ -192,14 +192,14 @@ TEST_F(QuickButtons, ActionsReachTheirScreensOnlyWhenAllowed) {
     screens::closeBacklogScreen(e());
     e().banks.S[script::kSaveControl] = 1;
     text::quickAction(e(), text::kActionQuickSave);   // saving is locked: nothing to confirm
-    EXPECT_FALSE(called("openConfirmPanel"));
+    EXPECT_EQ(e().dispatch.panelKind, engine::kPanelNone);
     e().sound.lastVoice = "V01";
     text::quickAction(e(), text::kActionVoiceAgain);
     EXPECT_TRUE(std::any_of(e().errors.errors.begin(), e().errors.errors.end(),
                             [](const auto& err) { return err.text.find("V01") != std::string::npos; }));
     e().dispatch.overlay = engine::kOverlayConfig;   // an open screen takes no quick action
     text::quickAction(e(), text::kActionEndFirst);
-    EXPECT_FALSE(called("openConfirmPanel"));
+    EXPECT_EQ(e().dispatch.panelKind, engine::kPanelNone);
 }
 
 TEST(FramedBox, TilesTheEdgesAndCopiesTheCorners) {
