@@ -165,7 +165,9 @@ TEST(DemoPlay, TheNameIsAskedAndTheWheelAndTheButtonReachTheBacklog) {
     ASSERT_EQ(wheel.status, 0) << wheel.output;
     EXPECT_EQ(wheel.state["overlay"], 3);
     EXPECT_EQ(wheel.state["messageWindow"]["speaker"], "ナレーション");   // the previous page's speaker
-    harness::GameRun button = harness::runGame(game, 1350, start + "1340 click 588 394\n");
+    // The button's middle is at (588, 396) in the game; the window's menu bar
+    // (22 pixels) sits above the game area.
+    harness::GameRun button = harness::runGame(game, 1350, start + "1340 click 588 418\n");
     ASSERT_EQ(button.status, 0) << button.output;
     EXPECT_EQ(button.state["overlay"], 2);
     const auto& voices = button.state["backlog"]["rowVoices"];
