@@ -31,6 +31,32 @@ bool coversJapanese(FcPattern* font) {
            FcLangSetHasLang(langs, fc("ja")) == FcLangEqual;
 }
 
+// The file, face index and family of a match.
+bool takeMatch(FcPattern* match, FontFile& out) {
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return false;
+    out.path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    out.index = index;
+    out.familyUtf8 =
+        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch ? reinterpret_cast<const char*>(family) : "";
+    return true;
+}
+
+// The best match of a pattern (destroyed here) that passes the check.
+bool matchWith(FcPattern* pattern, bool (*fits)(FcPattern* match, char32_t code), char32_t code, FontFile& out) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    bool ok = match && fits(match, code) && takeMatch(match, out);
+    if (match) FcPatternDestroy(match);
+    return ok;
+}
+
 // Matches the families in order, asking fontconfig for Japanese coverage; false
 // when the best match still has no Japanese glyphs.
 bool matchJapanese(const std::vector<std::string>& familiesUtf8, FontFile& out) {
@@ -41,28 +67,13 @@ bool matchJapanese(const std::vector<std::string>& familiesUtf8, FontFile& out) 
     FcLangSetAdd(langs, fc("ja"));
     FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcLangSetDestroy(langs);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    bool ok = false;
-    if (match && coversJapanese(match)) {
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            out.path = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            out.index = index;
-            out.familyUtf8 = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
-                                 ? reinterpret_cast<const char*>(family)
-                                 : "";
-            ok = true;
-        }
-    }
-    if (match) FcPatternDestroy(match);
-    return ok;
+    return matchWith(pattern, [](FcPattern* match, char32_t) { return coversJapanese(match); }, 0, out);
+}
+
+bool hasCharacter(FcPattern* match, char32_t code) {
+    FcCharSet* chars = nullptr;
+    return FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+           FcCharSetHasChar(chars, code);
 }
 
 bool hasWideCharacter(const std::string& utf8) {
@@ -76,6 +87,21 @@ bool findFontFile(const std::string& faceCp932, FontFile& out) {
     const char* generic = genericFamilyFor(name);
     if (!name.empty() && matchJapanese({name, generic}, out)) return true;
     return matchJapanese({generic}, out) || matchJapanese({"sans-serif"}, out);
+}
+
+bool findFontFileForCharacter(char32_t code, FontFile& out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    if (!pattern || !chars) {
+        if (pattern) FcPatternDestroy(pattern);
+        if (chars) FcCharSetDestroy(chars);
+        return false;
+    }
+    FcCharSetAddChar(chars, code);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcPatternAddString(pattern, FC_FAMILY, fc("sans-serif"));
+    return matchWith(pattern, hasCharacter, code, out);
 }
 
 std::vector<std::string> listJapaneseFaces() {

@@ -22,6 +22,9 @@ struct FontFile {
 // names that say Mincho, Gothic-like otherwise. False only when no installed
 // font covers Japanese.
 bool findFontFile(const std::string& faceCp932, FontFile& out);
+// Finds an installed font that has a glyph for the code point (the menu bar's
+// GBK labels need Simplified-Chinese glyphs a Japanese face may lack).
+bool findFontFileForCharacter(char32_t code, FontFile& out);
 
 // The installed faces that cover Japanese, by their Japanese names (CP932),
 // sorted and without duplicates; vertical faces ("@" names) are left out.

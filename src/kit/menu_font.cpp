@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <string>
 
 #include "kit/font_face.h"
@@ -12,7 +13,13 @@ namespace kit {
 struct MenuFont {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // Faces for characters the main face lacks, by code point (nullptr: none
+    // installed has it), found once: the bar is drawn at every present.
+    std::map<uint32_t, FT_Face> fallbackFor;
+    std::map<std::string, FT_Face> fallbackFaces;   // by "path:index", owned
     ~MenuFont() {
+        for (auto& [key, fallback] : fallbackFaces)
+            if (fallback) FT_Done_Face(fallback);
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
@@ -49,14 +56,33 @@ uint32_t blend(uint32_t under, uint32_t color, uint8_t coverage) {
     return 0xFF000000u | mix(16) | mix(8) | mix(0);
 }
 
+// The face that draws a code point: the main one, or an installed face that has it.
+FT_Face faceFor(MenuFont* font, uint32_t cp) {
+    if (FT_Get_Char_Index(font->face, cp) != 0) return font->face;
+    auto known = font->fallbackFor.find(cp);
+    if (known != font->fallbackFor.end()) return known->second ? known->second : font->face;
+    FT_Face fallback = nullptr;
+    FontFile file;
+    if (findFontFileForCharacter(cp, file)) {
+        std::string key = file.path + ":" + std::to_string(file.index);
+        auto& slot = font->fallbackFaces[key];
+        if (!slot && FT_New_Face(font->library, file.path.c_str(), file.index, &slot) == 0)
+            FT_Set_Pixel_Sizes(slot, 0, kMenuGlyphPixels);
+        fallback = slot;
+    }
+    font->fallbackFor[cp] = fallback;
+    return fallback ? fallback : font->face;
+}
+
 void drawLabel(MenuFont* font, const std::string& label, int32_t x, uint32_t color, Image& out) {
     if (!font) return;
     int32_t baseline = (kMenuBarHeight + kMenuGlyphPixels) / 2 - 2;
     size_t i = 0;
     while (i < label.size()) {
         uint32_t cp = nextCodePoint(label, i);
-        if (FT_Load_Char(font->face, cp, FT_LOAD_RENDER) != 0) continue;
-        FT_GlyphSlot g = font->face->glyph;
+        FT_Face face = faceFor(font, cp);
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot g = face->glyph;
         for (unsigned row = 0; row < g->bitmap.rows; ++row) {
             int32_t y = baseline - g->bitmap_top + static_cast<int32_t>(row);
             if (y < 0 || y >= out.height) continue;

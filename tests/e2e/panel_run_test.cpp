@@ -107,4 +107,28 @@ TEST(PanelRun, TheRightButtonOpensThePopUpMenu) {
     EXPECT_EQ(shot.row(305)[385] & 0xFFFFFF, 0u);          // 80 pixels wide
 }
 
+// A message beginning with ">" names a picture shown in the panel at the
+// corner plus "CONFIRM_GRA", moved left by half its width with the flag set.
+TEST(PanelRun, AMessageNamingAPictureShowsItAtTheConfirmPicturePlace) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    harness::GameSources sources = panelGame(kAsksToEnd);
+    sources.scripts["_sys_mes"] = "#RULE\n#RULE_ETC\nCONFIRM_EXIT:>EXITPIC\nCONFIRM_GRA:30,20,1\n";
+    kit::Image picture = kit::makeImage(40, 20);
+    kit::fillBox(picture, 0, 0, 40, 20, kit::bgra(255, 0, 0));
+    sources.pictures["EXITPIC"] = picture;
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    harness::GameRun run = harness::runGame(game, 14, "", "--screenshot 12:" + game + "/picture.png");
+    ASSERT_TRUE(run.state.is_object()) << run.output;
+    EXPECT_EQ(run.state["panelKind"], 2);
+    kit::Image shot;
+    ASSERT_TRUE(kit::readPngFile(game + "/picture.png", shot));
+    auto at = [&](int x, int y) { return shot.row(y)[x] & 0xFFFFFF; };
+    // The panel's corner is (200, 220): the picture covers x 210..249, y 240..259.
+    EXPECT_EQ(at(210, 240), 0xFF0000u);
+    EXPECT_EQ(at(249, 259), 0xFF0000u);
+    EXPECT_NE(at(250, 259), 0xFF0000u);
+    EXPECT_NE(at(209, 240), 0xFF0000u);
+}
+
 }  // namespace

@@ -103,4 +103,18 @@ TEST(FontFaces, Cp932CodesConvertToUnicode) {
     }
 }
 
+// The menu bar draws what its Japanese face lacks (the GBK labels' Simplified
+// characters) from any installed face that has the character.
+TEST(FontFaces, AFaceIsFoundByACharacterItMustHave) {
+    kit::FontFile japanese, other;
+    if (!kit::findFontFile("", japanese)) GTEST_SKIP() << "no Japanese font installed";
+    ASSERT_TRUE(kit::findFontFileForCharacter(U'A', other));
+    auto face = kit::openFontFace(other);
+    ASSERT_TRUE(face);
+    ASSERT_TRUE(kit::setFontFaceSize(*face, 16, false));
+    kit::GlyphBitmap glyph;
+    EXPECT_TRUE(kit::renderGlyph(*face, U'A', kit::GlyphShades::Grey256, glyph));
+    EXPECT_FALSE(kit::findFontFileForCharacter(U'\U0010FFFD', other));   // nothing has it
+}
+
 }  // namespace

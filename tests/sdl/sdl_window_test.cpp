@@ -31,9 +31,10 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
 
     int32_t width = 0, height = 0;
     std::string caption;
+    // The window menu's bar lies above the 800 x 600 game area.
     kit::kitDescribeWindow(e->kit, width, height, caption);
     EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
+    EXPECT_EQ(height, 600 + kit::kMenuBarHeight);
     EXPECT_EQ(caption, "窓のテスト");
 
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine::runFrame(*e));
@@ -48,7 +49,7 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     press.button.button = SDL_BUTTON_LEFT;
     press.button.state = SDL_PRESSED;
     press.button.x = 300;
-    press.button.y = 200;
+    press.button.y = 200 + kit::kMenuBarHeight;
     SDL_PushEvent(&press);
     ASSERT_TRUE(engine::runFrame(*e));   // the frame's message processing takes the event
     ASSERT_TRUE(engine::runFrame(*e));   // the next frame's input pump routes it
@@ -72,10 +73,7 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     EXPECT_EQ(back.height, 600);
 
     // The window menu is drawn as a bar above the game area; clicks on it choose items.
-    kit::menuAddItem(e->kit.menu, "\xB1\xA3\xB4\xE6", kit::Encoding::Gbk);   // 保存
     ASSERT_TRUE(engine::runFrame(*e));
-    kit::kitDescribeWindow(e->kit, width, height, caption);
-    EXPECT_EQ(height, 600 + kit::kMenuBarHeight);
     kit::Image shown;
     if (kit::kitCaptureWindow(e->kit, shown)) {   // some renderers cannot read back
         kit::writePngFile(shown, dir / "window-with-menu.png");
@@ -83,13 +81,18 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
         EXPECT_EQ(shown.row(2)[shown.width - 3] & 0xFFFFFF, 0xECECECu);   // the bar
         EXPECT_EQ(shown.row(kit::kMenuBarHeight + 10)[10] & 0xFFFFFF, 0u);   // the black game area
     }
-    press.button.x = 20;
+    const char* settings = "\xC9\xE8\xB6\xA8";   // 设定
+    size_t item = 0;
+    while (item + 1 < e->kit.menu.items.size() && e->kit.menu.items[item].text != settings) ++item;
+    int32_t left = 0, right = 0;
+    kit::menuItemSpan(e->kit.menu, item, left, right);
+    press.button.x = left + 4;
     press.button.y = 5;
     SDL_PushEvent(&press);
     ASSERT_TRUE(engine::runFrame(*e));
     EXPECT_LT(e->kit.input.mouseY, 0);
-    EXPECT_TRUE(kit::menuTakeSelected(e->kit.menu, "\xB1\xA3\xB4\xE6"));
-    release.button.x = 20;
+    EXPECT_TRUE(kit::menuTakeSelected(e->kit.menu, settings));
+    release.button.x = left + 4;
     release.button.y = 5;
     SDL_PushEvent(&release);
     ASSERT_TRUE(engine::runFrame(*e));
