@@ -262,11 +262,7 @@ void drawFace(Engine& e) {
 
 }  // namespace
 
-void releasePanelPicture(Engine& e, PanelPicture& p) {
-    kit::kitDeleteDrawable(e.kit, p.drawable);
-    kit::deleteImage(e.kit.images, p.image);
-    p = PanelPicture{};
-}
+void releasePanelPicture(Engine& e, PanelPicture& p) { text::releaseWindowPart(e, p); }
 
 bool adoptPanelPicture(Engine& e, PanelPicture& p, int32_t image) {
     releasePanelPicture(e, p);

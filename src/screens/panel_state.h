@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "text/text_state.h"
+
 namespace screens {
 
-// A picture of a panel or menu: its CPU-side master and the drawable made from it.
-struct PanelPicture {
-    int32_t image = -1;      // CPU-side master, owned
-    int32_t drawable = -1;   // owned
-    int32_t width = 0, height = 0;
-};
+// A picture of a panel or menu: its CPU-side master and the drawable made from
+// it, the same as the message window's parts.
+using PanelPicture = text::WindowPicture;
 
 // What is under the pointer (or has the keyboard focus) on a panel.
 enum PanelItem : int32_t { kPanelItemNone = 0, kPanelItemYes = 1, kPanelItemSecond = 2 };
