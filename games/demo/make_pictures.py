@@ -151,6 +151,12 @@ def main(out):
     for y in range(fh):
         for x in range(fw):
             mina[82 + y][90 + x] = over(mina[82 + y][90 + x], features[y][x])
+    # Yu drawn whole (body B, face 3) for CHAR, which places single pictures.
+    bw, bh, yu = body((190, 60, 60, 255), (60, 40, 30, 255))
+    for y in range(fh):
+        for x in range(fw):
+            yu[82 + y][90 + x] = over(yu[82 + y][90 + x], features[y][x])
+    pictures["YU"] = (bw, bh, yu)
     for name, (w, h, img) in pictures.items():
         write_png(f"{out}/{name}.png", img)
 

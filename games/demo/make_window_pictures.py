@@ -55,7 +55,7 @@ def click_icon(frames=4, side=24):
         dy = [0, 2, 4, 2][f % 4]
         x0 = f * side
         shape(img, lambda x, y, x0=x0, dy=dy: min(y - (5 + dy), 12 - abs(x - (x0 + 12)) - (y - (5 + dy)) * 0.6),
-              (250, 230, 160, 255))
+              (250, 230, 160, 255), 0.5)   # a crisp edge: a soft flat top looks like a grey bar
     return side * frames, side, img
 
 

@@ -29,8 +29,10 @@ void placeSprite(Engine& engine, int32_t position, int32_t x, int32_t y);
 void placeCharacter(Engine& engine, int32_t slot, const std::string& name, int32_t x, int32_t y);
 // Remove character (DEL_CHAR); 255 removes all.
 void removeCharacter(Engine& engine, int32_t slot);
-// Places every remembered character again (after a load or a rebuild).
-void replaceCharacters(Engine& engine);
+// Places every remembered character again: after a load where the bank's
+// layout tables say (a save keeps nothing else), otherwise where each stood.
+enum class CharacterPlaces { AsPlaced, FromBank };
+void replaceCharacters(Engine& engine, CharacterPlaces places = CharacterPlaces::AsPlaced);
 // A load's sprites: -1 puts the free-placed characters back, a count shows
 // that many set positions from their remembered names, without a transition.
 void restoreSprites(Engine& engine, int32_t spriteCount);

@@ -39,7 +39,8 @@ void backgroundCommand(Engine& e, const script::Command& c) {
     clearSpeaker(e);
     if (e.banks.G[script::kEffectsOff] != 0 && transition != 0 && e.banks.S[script::kEffectsForced] == 0)
         transition = kEffectsOffTransition;
-    if (c.opcode == script::kOpBg && l.spriteCount > 0) removeSprites(e, 0);
+    // Freely placed characters (count -1) are shown sprites too: a new scene takes them away as well.
+    if (c.opcode == script::kOpBg && l.spriteCount != 0) removeSprites(e, 0);
     setBackground(e, name, transition);
 }
 

@@ -234,15 +234,18 @@ void removeCharacter(Engine& e, int32_t slot) {
 
 void clearFreeSprites(Engine& e, int32_t slot) { removeCharacter(e, slot < 0 ? 255 : slot); }
 
-void replaceCharacters(Engine& e) {
+void replaceCharacters(Engine& e, CharacterPlaces places) {
     SceneLayers& l = e.layers;
     for (int32_t q = 0; q < kCharacterSlots; ++q) {
         SpritePosition& p = l.sprites[q];
         p.partsCount = 0;
         p.body = -1;
         if (l.spriteNames[q].empty()) continue;
-        int32_t x = q < kRequestedInBank ? e.banks.S[script::kSpriteXFirst + q] : p.requestX;
-        int32_t y = q < kRequestedInBank ? e.banks.S[script::kSpriteYFirst + q] : p.requestY;
+        // The layout tables also hold the first slots' places, but a CALL or
+        // SET_SPR rewrites them: only a load takes its places from the bank.
+        bool fromBank = places == CharacterPlaces::FromBank && q < kRequestedInBank;
+        int32_t x = fromBank ? e.banks.S[script::kSpriteXFirst + q] : p.requestX;
+        int32_t y = fromBank ? e.banks.S[script::kSpriteYFirst + q] : p.requestY;
         int32_t opacity = p.opacity, zoom = p.zoom;
         placeCharacter(e, q, l.spriteNames[q], x, y);
         p.opacity = opacity;
@@ -270,7 +273,7 @@ void spriteState(const Engine& e, int32_t& count, std::vector<std::string>& name
 
 void restoreSprites(Engine& e, int32_t spriteCount) {
     e.layers.spriteCount = spriteCount;
-    if (spriteCount == -1) replaceCharacters(e);
+    if (spriteCount == -1) replaceCharacters(e, CharacterPlaces::FromBank);
     else setSprites(e, -1);
 }
 

@@ -263,11 +263,14 @@ void endOfLine(Engine& e) {
         scenario::countShownCharacters(e, w.cursor);
     else
         autoTime(e, w.cursor);
+    // The full-screen and custom windows show the click-wait icon where the
+    // text ends: just after the line's last character, in the glyphs' own
+    // coordinates (the row that follows would leave it alone at the margin).
+    auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    S[script::kClickIconX] = fit(int64_t(w.column) * S[script::kCharacterPitch] / 2 + w.faceWidth);
+    S[script::kClickIconY] = fit(int64_t(w.row) * S[script::kLinePitch] + kTopMargin);
     w.column = indentColumn(e);
     ++w.row;
-    S[script::kClickIconX] = 0;
-    S[script::kClickIconY] = int32_t(std::clamp<int64_t>(int64_t(w.row) * S[script::kLinePitch] + kTopMargin,
-                                                         INT32_MIN, INT32_MAX));
 }
 
 // Lays out the last line from the cursor; false when a tag stopped it.

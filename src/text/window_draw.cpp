@@ -140,8 +140,8 @@ void drawClickIcon(Engine& e, int64_t wx, int64_t wy) {
         x += e.settings.clickIconX;
         y += e.settings.clickIconY;
     } else {
-        // The layout keeps S182/S183 where the row after the text begins, in the
-        // glyphs' own coordinates, which start at the text area.
+        // The layout keeps S182/S183 where the text ends, in the glyphs' own
+        // coordinates, which start at the text area.
         x += int64_t(S[script::kTextAreaX]) + S[script::kClickIconX];
         y += int64_t(S[script::kTextAreaY]) + S[script::kClickIconY];
     }

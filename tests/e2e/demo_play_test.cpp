@@ -98,7 +98,7 @@ TEST(DemoPlay, AutoplayFileNamesItsLengthAndAScreenshotOfEachChapter) {
         EXPECT_LT(s.frame, plan.frames) << s.name;
         names.push_back(s.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"title", "chapter1", "chapter2", "ending"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"title", "chapter1", "lamp", "chapter2", "clickmap", "ending"}));
 }
 
 // The whole story as the autoplay file plays it: no error, the route, the

@@ -211,6 +211,29 @@ TEST_F(Layers, FreePlacedCharacterZoomsAroundItsCentre) {
     EXPECT_EQ(pixel(100, 100), 0u);
 }
 
+// A chapter's CALL rewrites the layout tables, which also hold the first
+// characters' places; a save's picture must not move them, and the next
+// scene (BG, or its alias GRA) takes them away like a numbered set.
+TEST_F(Layers, FreePlacedCharactersStayThroughACallAndLeaveWithTheScene) {
+    e().settings.spriteAnchorMode = 1;
+    placeCharacter(e(), 0, "RED", 200, 100);
+    placeCharacter(e(), 1, "GREEN", 600, 100);
+    engine::rederiveLayoutValues(e());   // what CALL does
+    EXPECT_NE(S(script::kSpriteXFirst), 200);
+    graphics::composeIntoImage(e());     // an automatic save's picture
+    graphics::releaseComposedImage(e());
+    EXPECT_EQ(e().layers.sprites[0].centreX, 200);
+    EXPECT_EQ(e().layers.sprites[1].centreX, 600);
+    compose();
+    EXPECT_EQ(pixel(200, 200), rgb(kRed));
+    EXPECT_EQ(pixel(600, 200), rgb(kGreen));
+    run(script::kOpBg, {0, 1}, {"", "BG1"});
+    EXPECT_EQ(e().layers.spriteCount, 0);
+    compose();
+    EXPECT_EQ(pixel(200, 200), rgb(kBackground));
+    EXPECT_EQ(pixel(600, 200), rgb(kBackground));
+}
+
 TEST_F(Layers, BadInputNeverCrashes) {
     setBackground(e(), "BG1", 0);
     std::string odd("\xff\x00\x81\x5c/..", 7);

@@ -292,6 +292,19 @@ TEST_F(MessageWindow, ClickIconPingPongsThroughItsFrames) {
     EXPECT_EQ(kit::kitBackBuffer(e().kit).row(wy + 52 + 1)[wx + 1] & 0xFF, 0u);
 }
 
+// The full-screen window's icon follows the text: after each line it stands
+// just past that line's last character, not alone at the next row's margin.
+TEST_F(MessageWindow, TheEndOfTheTextIsWhereTheLastLineStops) {
+    auto& S = e().banks.S;
+    text::startNewPage(e());
+    add("一二三");
+    EXPECT_EQ(S[script::kClickIconX], 3 * 20);
+    EXPECT_EQ(S[script::kClickIconY], 12);
+    add("一二三四五");
+    EXPECT_EQ(S[script::kClickIconX], 5 * 20);
+    EXPECT_EQ(S[script::kClickIconY], 30 + 12);
+}
+
 TEST_F(MessageWindow, NamePlaceholdersTakeThePlayerNames) {
     e().settings.names = {sjis("ユウ"), sjis("ミナ"), "", ""};
     EXPECT_EQ(text::expandNamePlaceholders(e(), sjis("$0と＄１、$9")), sjis("ユウとミナ、$9"));

@@ -45,7 +45,12 @@
 ;; and an overlay (a soft vignette) over everything but the window.
 @SPR #YUA1,MINA,0
 @OBJ_SET 0,OBJ_CLOCK,640,60
-@OBJ_SET 1,OBJ_CUP,470,500
+@OBJ_SET 1,OBJ_CUP,380,246
+;; An object's key (S200 + 8 x object) is its layer: 2 (the default) in front
+;; of the characters, 1 behind them, like the clock on the wall and the cup
+;; on the window sill between the two; the soft overlay below then covers them too.
+!S200=1
+!S208=1
 @OVR OV_VIGNETTE,0
 ;; An effect once (the door chime) and an ambience loop on effect channel 0.
 @SE CHIME
@@ -109,14 +114,15 @@
 >ミナ
 そうだね。散歩にでも行こうか。
 \
-;; The cup moves across the table (OBJ_MOV: object 1, then the time and the
-;; place), the room is drawn again without the lamp, and the characters stand
-;; by number: CHAR places one picture at an x position, ZOOM_SPR shows
-;; character 1 at 90 %.
-@OBJ_MOV 1,0,400,520,500
+;; The cup moves along the window sill (OBJ_MOV: object 1, the time in
+;; milliseconds, here 0 for at once, and the place), the room is drawn again
+;; without the lamp, and the characters stand by number: CHAR places one
+;; picture (YU is Yu drawn whole) at an x position, ZOOM_SPR shows character 1
+;; at 90 %.
+@OBJ_MOV 1,0,480,246
 @BG BG_ROOM,2
 @CHAR 0,MINA,300,0
-@CHAR 1,YU_BODY_B,520,0
+@CHAR 1,YU,520,0
 @ZOOM_SPR 1,90,0
 @CV YU002
 >$0

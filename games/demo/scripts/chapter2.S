@@ -30,7 +30,7 @@
 ;; A generated pattern: code 22 is a rule through diagonal blocks made by the
 ;; engine itself. S11 sets the speed of the next transition (1 is faster).
 !S11=1
-@BG BG_LAMP,22
+@BG #ROOM_NIGHT,22
 >ナレーション
 ランプの明かりの下で、ミナは上着を探した。
 \
@@ -55,7 +55,7 @@
 \
 ;; A timed fade: a number above 128 is a time in milliseconds (in steps of
 ;; 100 ms), here half a second.
-@BG BG_LAMP,500
+@BG #ROOM_NIGHT,500
 ;; A scroll: the tall picture moves past from its bottom to its top (direction 0)
 ;; at speed 2 (4 pixels a frame). Holding a mouse button stops it early; the view
 ;; at the end stays as the background.
@@ -63,9 +63,16 @@
 >ナレーション
 窓から見上げると、遠くの塔の上に星が出ていた。
 \
-@BG BG_ROOM,2
+;; Back in the room the two stand together again: SPR places them at once
+;; (transition 0), and BGKEEP, which keeps them, lets the room and the two
+;; of them fade in over the last picture together.
+@SPR #YUA1,MINA,0
+@BGKEEP BG_ROOM,2
 @OBJ_SET 0,OBJ_CLOCK,640,60
-@OBJ_SET 1,OBJ_CUP,520,500
+@OBJ_SET 1,OBJ_CUP,380,246
+;; Key 1 (S200 + 8 x object): the clock and the cup stand behind the characters.
+!S200=1
+!S208=1
 
 ;; The choice. Each time a choice appears the engine writes an automatic save
 ;; into the automatic-save page (autoSavePage in _CONFIG.txt); loading it
@@ -89,7 +96,8 @@
 	@GO ASK
 }
 ;; The branch that matters: where the story goes on depends on V30, and the
-;; ending (ending.S) reads it again.
+;; ending (ending.S) reads it again. The clock and the cup stay in the room.
+@OBJ_DEL 255
 @IF V30==1
 {
 	@BG BG_SKY,2
@@ -102,7 +110,10 @@
 	@BG MAP_ROOM,2
 	>ミナ
 	じゃあ、部屋の中を見てみよう。窓とドア、どっちが気になる？
+	\
 	;; A click map: the picture and its areas are defined in _MAP.S under ":ROOM".
+	;; It fills the screen (the message window is not shown while it waits),
+	;; so the question has its own page first, and the answer starts a new one.
 	@CLICKMAP ROOM
 	{
 	<窓
@@ -133,6 +144,10 @@
 ;; Any background picture ends the movie background (and, with BG rather
 ;; than BGKEEP, takes the characters away; they come back just below).
 @BG BG_ROOM,2
+@OBJ_SET 0,OBJ_CLOCK,640,60
+@OBJ_SET 1,OBJ_CUP,380,246
+!S200=1
+!S208=1
 
 ;; The engine's own variables move things too.
 ;; SET_SPR X moves the standard horizontal positions: with two values it sets
