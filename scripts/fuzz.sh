@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build-fuzz/) and runs each one:
+# first over its seed corpus in the repository, then, when SECONDS is given
+# and above 0, for SECONDS of fuzzing each. New inputs go to a scratch folder
+# under build-fuzz/; crashes are kept in build-fuzz/findings/<target>/.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-0}"
+build="$root/build-fuzz"
+bash "$root/scripts/setup.sh"
+command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install clang)" >&2; exit 1; }
+CC=clang CXX=clang++ cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORBE_FUZZ=ON -DORBE_TESTS=OFF -DORBE_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+failed=0
+# Each "orbe_add_fuzzer(NAME ... [SEEDS DIR...])" line names a target and its seeds.
+while IFS= read -r file; do
+  dir="$(dirname "$file")"
+  while read -r name seeds; do
+    binary="$(find "$build/fuzz" -type f -name "$name" -perm -u+x | head -1)"
+    [ -n "$binary" ] || { echo "$name: not built" >&2; failed=1; continue; }
+    seed_dirs=()
+    for s in $seeds; do seed_dirs+=("$dir/$s"); done
+    echo "== $name over ${seeds}"
+    "$binary" -runs=0 "${seed_dirs[@]}" 2>&1 | tail -2 || { echo "$name: a seed fails" >&2; failed=1; continue; }
+    if [ "$seconds" -gt 0 ]; then
+      work="$build/corpus/$name"; findings="$build/findings/$name"
+      mkdir -p "$work" "$findings"
+      "$binary" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+        "$work" "${seed_dirs[@]}" 2>&1 | grep -E "stat::number_of_executed_units|cov:|ERROR|SUMMARY" | tail -4 || failed=1
+    fi
+  done < <(sed -n 's/^orbe_add_fuzzer(\([a-z_]*\).*/\1/p' "$file" | while read -r n; do
+             line="$(grep "orbe_add_fuzzer($n " "$file")"
+             seeds="$(echo "$line" | sed -n 's/.*SEEDS \([^)]*\)).*/\1/p')"
+             [ -n "$seeds" ] || seeds="corpus/${n%_fuzzer}"
+             echo "$n $seeds"
+           done)
+done < <(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt | sort)
+exit $failed
