@@ -79,6 +79,8 @@ bool parseArchiveIndex(const uint8_t* data, size_t size, uint8_t kind, RecordLay
 IndexRead readArchiveIndexFile(const std::string& path, uint8_t kind, RecordLayout layout, ArchiveIndex& index,
                                uint8_t requiredMarker) {
     index.entries.clear();
+    index.firstByName.clear();
+    index.namedEntries = 0;
     std::string resolved = kit::resolvePath(path);
     FileCloser file{kit::openRegularFile(resolved)};
     if (!file.file) return IndexRead::Missing;
@@ -98,11 +100,24 @@ IndexRead readArchiveIndexFile(const std::string& path, uint8_t kind, RecordLayo
     std::vector<uint8_t> table(tableBytes);
     if (tableBytes > 0 && std::fread(table.data(), 1, tableBytes, file.file) != tableBytes) return IndexRead::Ignored;
     if (!parseArchiveRecords(table.data(), table.size(), header, layout, index.entries)) return IndexRead::Ignored;
+    indexEntryNames(index);
     return IndexRead::Read;
+}
+
+void indexEntryNames(ArchiveIndex& index) {
+    index.firstByName.clear();
+    index.firstByName.reserve(index.entries.size());
+    for (size_t i = 0; i < index.entries.size(); ++i)
+        index.firstByName.emplace(index.entries[i].name, uint32_t(i));   // a later duplicate keeps the first
+    index.namedEntries = index.entries.size();
 }
 
 const ArchiveEntry* findEntry(const ArchiveIndex& index, std::string_view name) {
     std::string wanted = upperCase(name);
+    if (index.namedEntries == index.entries.size() && !index.entries.empty()) {
+        auto found = index.firstByName.find(wanted);
+        return found == index.firstByName.end() ? nullptr : &index.entries[found->second];
+    }
     for (const ArchiveEntry& entry : index.entries)
         if (entry.name == wanted) return &entry;
     return nullptr;

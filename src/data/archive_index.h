@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/archive_format.h"
@@ -26,6 +27,10 @@ struct ArchiveIndex {
     bool present = false;   // the file exists and opened
     bool masked = false;    // script archives: entries are masked with the script key
     std::vector<ArchiveEntry> entries;
+    // Name to the first entry of that name, built when the index is read:
+    // games hold hundreds of thousands of pictures, looked up every scene.
+    std::unordered_map<std::string, uint32_t> firstByName;
+    size_t namedEntries = 0;   // entries.size() when firstByName was built
 };
 
 struct ArchiveHeader {
@@ -54,7 +59,10 @@ enum class IndexRead { Missing, Ignored, Read };
 IndexRead readArchiveIndexFile(const std::string& path, uint8_t kind, RecordLayout layout,
                                ArchiveIndex& index, uint8_t requiredMarker = 0);
 
+// Builds firstByName for the entries as they stand (readArchiveIndexFile does it).
+void indexEntryNames(ArchiveIndex& index);
 // The first entry named name (compared upper-cased); nullptr when there is none.
+// An index whose entries changed after indexEntryNames is searched in order.
 const ArchiveEntry* findEntry(const ArchiveIndex& index, std::string_view name);
 
 // Reads an entry's bytes, opening the archive file for this read only; false

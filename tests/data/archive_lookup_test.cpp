@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <string>
 
 #include "data/archive_set.h"
 #include "data/definition_text.h"
@@ -253,3 +255,38 @@ TEST(ArchiveOpening, RequiredArchivesAndTheAlternativeDirectory) {
 }
 
 }  // namespace
+
+// The name index answers exactly as the search in record order does: the
+// first entry of a name wins, case does not matter, and an index whose
+// entries were changed afterwards falls back to the search.
+TEST(ArchiveNameIndex, AnswersAsTheSearchInRecordOrder) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        data::ArchiveIndex index;
+        int count = int(random() % 300);
+        for (int i = 0; i < count; ++i) {
+            data::ArchiveEntry entry;
+            entry.name = "PIC" + std::to_string(random() % 150);   // many duplicates
+            entry.offset = i;
+            index.entries.push_back(entry);
+        }
+        data::ArchiveIndex plain = index;   // never indexed: searched in order
+        data::indexEntryNames(index);
+        for (int k = 0; k < 200; ++k) {
+            std::string name = (k % 3 ? "pic" : "PIC") + std::to_string(random() % 170);
+            const data::ArchiveEntry* indexed = data::findEntry(index, name);
+            const data::ArchiveEntry* searched = data::findEntry(plain, name);
+            ASSERT_EQ(indexed == nullptr, searched == nullptr) << name;
+            if (indexed) {
+                EXPECT_EQ(indexed->offset, searched->offset) << name;
+            }
+        }
+    }
+    data::ArchiveIndex changed;
+    changed.entries.push_back({"A", 1});
+    data::indexEntryNames(changed);
+    changed.entries.insert(changed.entries.begin(), data::ArchiveEntry{"B", 2});
+    ASSERT_NE(data::findEntry(changed, "b"), nullptr);
+    EXPECT_EQ(data::findEntry(changed, "b")->offset, 2);
+    EXPECT_EQ(data::findEntry(changed, "A")->offset, 1);
+}
