@@ -21,7 +21,7 @@ constexpr int32_t kHalfOpacity = 128;   // the highlight sheet stands in for a m
 constexpr uint32_t kFallbackPageColour = kit::bgra(32, 32, 48);
 constexpr uint32_t kFallbackSelectedColour = kit::bgra(160, 160, 200);
 constexpr uint32_t kFallbackHoverColour = kit::bgra(96, 96, 128);
-constexpr const char* kSampleTextUtf8 = "サンプル　テキスト";
+constexpr const char* kSampleTextUtf8 = "文字の表示のサンプルです。";
 constexpr int32_t kSampleMargin = 12;
 
 bool bit(int32_t bits, int32_t i) { return (uint32_t(bits) >> i) & 1u; }

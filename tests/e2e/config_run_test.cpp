@@ -101,6 +101,7 @@ TEST(ConfigRun, StepButtonsMoveTheMusicVolumeBySixteenAndTheMixFollows) {
         {"up at the top", 0, 1, 255},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove_all(game.path() + "/save");   // each case starts from the default volumes
         std::string input = clicks(kFirstClick, c.down, kStepDownX, kMusicY) +
                             clicks(kFirstClick + 2 * c.down, c.up, kStepUpX, kMusicY);
         int after = kFirstClick + 2 * (c.down + c.up) + 10;
@@ -139,7 +140,7 @@ TEST(ConfigRun, LevelButtonsAndSwitches) {
     EXPECT_NE(at(110, 410), kSelectedColour);     // level 0
     EXPECT_EQ(at(70, 80), kSelectedColour);       // switch 40 on
     for (int x = 300; x < 600; ++x) ASSERT_NE(at(x, 330), kKnobColour) << x;   // no slider 81
-    EXPECT_EQ(at(599, 170), kKnobColour);         // the music slider's knob at 255
+    EXPECT_EQ(at(590, 170), kKnobColour);         // the music slider's knob at 255: 300 + 255 x 284 / 256
 }
 
 // The right button keeps the changes when the screen has no cancel button;
