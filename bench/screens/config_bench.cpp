@@ -112,7 +112,12 @@ void BM_IdleConfigScreenFrame(benchmark::State& state) {
     };
     for (auto _ : state) compose();
     bench::reportInterleavedAgainstMemcpy(state, kFrameBytes, compose);
-    state.counters["percent_of_core_at_60"] = fastest(20, compose) / kFrameAt60 * 100;
+    double withScreen = fastest(20, compose);
+    state.counters["percent_of_core_at_60"] = withScreen / kFrameAt60 * 100;
+    // The scene under the screen's veil, composed alone: what the screen itself adds is the rest.
+    e.dispatch.overlay = engine::kOverlayNone;
+    state.counters["x_scene_alone"] = withScreen / fastest(20, compose);
+    e.dispatch.overlay = engine::kOverlayConfig;
 }
 BENCHMARK(BM_IdleConfigScreenFrame)->Unit(benchmark::kMillisecond);
 
