@@ -75,15 +75,20 @@ void drawCharacterRows(Engine& e) {
     }
 }
 
+// A value outside a group's range selects nothing (its number may be another control's).
+void selectedInRange(Engine& e, int first, int count, int32_t value) {
+    if (value >= 0 && value < count) selected(e, first + value);
+}
+
 void drawSelectedLooks(Engine& e) {
     using namespace control;
     const auto& G = e.banks.G;
-    selected(e, e.settings.screenMode);
-    for (int i = 0; i < 5; ++i) selected(e, 3 + 2 * i + G[size_t(script::kInstantText + i)]);
-    selected(e, 14 + G[script::kRightClickAction]);
-    selected(e, kPointerToChoiceFirst + G[script::kPointerToChoice]);
-    selected(e, kMoviesFirst + G[script::kMoviesOff]);
-    selected(e, kScriptChoiceFirst + G[script::kScriptChoice]);
+    selectedInRange(e, kScreenModeFirst, 3, e.settings.screenMode);
+    for (int i = 0; i < 5; ++i) selectedInRange(e, 3 + 2 * i, i == 4 ? 3 : 2, G[size_t(script::kInstantText + i)]);
+    selectedInRange(e, 14, 5, G[script::kRightClickAction]);
+    selectedInRange(e, kPointerToChoiceFirst, 2, G[script::kPointerToChoice]);
+    selectedInRange(e, kMoviesFirst, 2, G[script::kMoviesOff]);
+    selectedInRange(e, kScriptChoiceFirst, 2, G[script::kScriptChoice]);
     if (sound::tenChannelLayout(e)) {
         for (int c = 0; c < script::kChannelVolumeCount; ++c)
             selected(e, kChannelMuteFirst + 2 * c + (bit(G[script::kChannelMuteBits], c) ? 0 : 1));
@@ -97,17 +102,12 @@ void drawSelectedLooks(Engine& e) {
         if (bit(G[script::kVoiceFilterBits], i) != reverse) selected(e, kFilterFirst + i);
     if (G[script::kVoiceFolder1Off] == 0) selected(e, kVoiceFolder1);
     for (int i = 0; i < script::kLayoutGroupValueCount; ++i)
-        selected(e, kLayoutGroupFirst + 4 * i + std::clamp(G[size_t(script::kLayoutGroupValueFirst + i)], 0, 3));
-    selected(e, 73 + G[script::kSecondFont]);
-    selected(e, 75 + G[script::kSkipThroughChoices]);
-    selected(e, 77 + G[script::kWheelOpensBacklog]);
-    selected(e, 79 + G[script::kSoundWhenInactive]);
+        selectedInRange(e, kLayoutGroupFirst + 4 * i, 4, G[size_t(script::kLayoutGroupValueFirst + i)]);
+    selectedInRange(e, 73, 2, G[script::kSecondFont]);
+    selectedInRange(e, 75, 2, G[script::kSkipThroughChoices]);
+    selectedInRange(e, 77, 2, G[script::kWheelOpensBacklog]);
+    selectedInRange(e, 79, 2, G[script::kSoundWhenInactive]);
     if (G[script::kSoundOff] == 1) selected(e, kSoundOff);
-}
-
-// A value outside a group's range selects nothing (its number may be another control's).
-void selectedInRange(Engine& e, int first, int count, int32_t value) {
-    if (value >= 0 && value < count) selected(e, first + value);
 }
 
 void drawSliders(Engine& e) {

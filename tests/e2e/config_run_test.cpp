@@ -197,4 +197,29 @@ TEST(ConfigRun, MissingPicturesAndBadControlsAreReportedAndTheScreenStillCloses)
     EXPECT_NE(image.row(10)[10] & 0xFFFFFF, 0u);   // the plain page over the black scene
 }
 
+// A title in the full-screen text window with quick-button slot 9 at its
+// corner, as the demo's title offers "設定": the button opens the screen
+// and the title's page stays; after the screen closes a click starts the game.
+TEST(ConfigRun, AQuickButtonOnTheTitleOpensTheScreen) {
+    testing_support::TempDir dir;
+    harness::GameSources sources;
+    sources.config = configText(false) + "text_mode = 1\n" +   // a line of a backslash ends the page
+                     "name_face_window_geometry = 28,40,26,12,800,600,0,0,740,520,30,30\n"
+                     "quick_button_positions = 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,690,548,"
+                     "0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    sources.scripts["_start"] = "!S1=1\n@WIN_OPEN 0\n@TW_MODE 1\nはじめる\n\\\n!V1=1\n:IDLE\n@VSYNC\n@GO IDLE\n";
+    for (const char* look : {"A", "B", "C"}) sources.pictures[std::string("SYS_QB09") + look] = solid(96, 36, 0x3050A0);
+    sources.pictures["SYS_CFG1"] = solid(800, 600, 0x141428);
+    ASSERT_EQ(harness::buildGame(dir.path.string(), sources), "");
+    std::string button = clicks(30, 1, 730, 566);
+    harness::GameRun run = harness::runGame(dir.path.string(), 50, button);
+    ASSERT_TRUE(run.state.is_object()) << run.output;
+    EXPECT_EQ(run.state["overlay"], 4);
+    EXPECT_EQ(bank(run, "V", 1), 0);   // the title's page waits
+    run = harness::runGame(dir.path.string(), 90, button + "60 rclick 400 322\n" + clicks(70, 1, 400, 300));
+    ASSERT_TRUE(run.state.is_object()) << run.output;
+    EXPECT_EQ(run.state["overlay"], 0);
+    EXPECT_EQ(bank(run, "V", 1), 1);
+}
+
 }  // namespace
