@@ -16,6 +16,7 @@
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
+#include "screens/config_state.h"
 #include "screens/name_panel.h"
 #include "screens/panel_state.h"
 #include "screens/screens_state.h"
@@ -54,6 +55,7 @@ struct Engine {
     screens::BacklogState backlog;
     screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;
+    screens::ConfigScreenView configView;
     screens::SystemSettingsState systemSettings;
     screens::PanelState panel;
     screens::NamePanelState namePanel;

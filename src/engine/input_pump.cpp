@@ -188,7 +188,7 @@ bool overlayPress(Engine& e, int32_t bits) {
         return true;
     case kOverlayBacklog: screens::backlogClick(e, bits); return true;
     case kOverlayBackScroll: screens::backScrollClick(e, bits); return true;
-    case kOverlayConfig: screens::configScreenClick(e); return true;
+    case kOverlayConfig: screens::configScreenClick(e, bits); return true;
     case kOverlaySaveLoad: screens::saveScreenClick(e); return true;
     case kOverlayDictionary: screens::dictionaryClick(e); return true;
     case kOverlayEmergencyPicture:

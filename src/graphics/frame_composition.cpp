@@ -15,6 +15,7 @@
 #include "scenario/interpreter.h"
 #include "screens/backlog.h"
 #include "screens/choices.h"
+#include "screens/config_screen.h"
 #include "screens/confirm_panel.h"
 #include "screens/system_menu.h"
 #include "script/s_bank.h"
@@ -204,6 +205,7 @@ void drawModeScreen(Engine& e) {
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
+    if (e.dispatch.overlay == engine::kOverlayConfig) screens::drawConfigScreen(e);
 }
 void drawPanels(Engine& e) {
     screens::drawPanel(e);

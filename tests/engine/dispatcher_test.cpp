@@ -367,7 +367,8 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().layers.sprites[3].partsCount, 0);
     EXPECT_EQ(e().banks.S[script::kMusicPlaying], 0);   // music stopped
     EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
-    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay"}) EXPECT_TRUE(called(h)) << h;
+    EXPECT_EQ(e().dispatch.overlay, kOverlayNone);   // the configuration screen closed
+    for (const char* h : {"closeViewer", "endReplay"}) EXPECT_TRUE(called(h)) << h;
     EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 

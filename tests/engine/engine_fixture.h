@@ -37,6 +37,7 @@ protected:
     bool reached(const std::string& name) const {
         if (name == "openBacklogScreen") return engine->dispatch.overlay == engine::kOverlayBacklog;
         if (name == "openBackScroll") return engine->dispatch.overlay == engine::kOverlayBackScroll;
+        if (name == "openConfigScreen") return engine->dispatch.overlay == engine::kOverlayConfig;
         if (name == "openSystemMenu") return engine->systemMenu.style == screens::kMenuPopUp;
         return called(name);
     }
