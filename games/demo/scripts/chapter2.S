@@ -63,6 +63,7 @@
 >ナレーション
 窓から見上げると、遠くの塔の上に星が出ていた。
 \
+@DICT 24
 @BG BG_ROOM,2
 @OBJ_SET 0,OBJ_CLOCK,640,60
 @OBJ_SET 1,OBJ_CUP,520,500
