@@ -47,7 +47,7 @@ void findUnknownDictionaryKeys(const std::vector<std::string>& lines, std::vecto
     for (const std::string& line : lines) {
         if (isHeading(line)) return;
         std::string k = key(line);
-        if (line.empty() || k == "MAX" || k.rfind("#RULE", 0) == 0) continue;
+        if (line.empty() || line[0] == ';' || k == "MAX" || k.rfind("#RULE", 0) == 0) continue;
         problems.push_back("\"" + line + "\": unknown key " + k);
     }
 }

@@ -27,7 +27,7 @@ using EntryRegistered = std::function<bool(int32_t)>;
 // MAX from the first ten lines, kept within 0 .. 499; problems say what was wrong.
 int32_t readDictionaryMax(const std::vector<std::string>& lines, std::vector<std::string>& problems);
 // Lines of the file's head (before the first entry heading) that are neither the
-// header nor MAX.
+// header, a comment (kept as a text when it stands before the header) nor MAX.
 void findUnknownDictionaryKeys(const std::vector<std::string>& lines, std::vector<std::string>& problems);
 // The heading of entry n: ":" and n with three digits.
 std::string entryHeading(int32_t n);

@@ -45,8 +45,9 @@ bool readButton(MapDefinition& d, const std::string& key, const std::string& lin
 }
 
 void readLine(MapDefinition& d, const std::string& line, std::vector<std::string>& problems) {
+    // The header the file opened with, and comments before it, which the file keeps as texts.
     std::string key = data::upperCase(data::field(line, 0));
-    if (key.rfind("#RULE", 0) == 0) return;   // the header the file opened with
+    if (key.rfind("#RULE", 0) == 0 || line[0] == ';') return;
     if (key == "SIZE") {
         if (!hasFields(line, 2)) {
             problem(problems, line, "SIZE needs a width and a height");

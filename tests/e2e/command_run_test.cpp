@@ -141,7 +141,8 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
+    // After the opening transitions (a click during one only cuts it short).
+    auto closed = harness::playScripts(scripts, 36, "30 rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);

@@ -8,6 +8,15 @@
 
 namespace {
 
+// Pictures composited into a screen's base lose a little to the ">> 8" of the
+// engine's alpha composite: colours match within a few steps per channel.
+bool sameColour(uint32_t actual, uint32_t expected) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+#define EXPECT_COLOUR(actual, expected) EXPECT_PRED2(sameColour, actual, expected)
+
 constexpr int kBar = 22;   // the menu bar above the game area: a game position y is clicked at y + 22
 
 kit::Image solid(int w, int h, uint32_t colour) {
@@ -98,15 +107,15 @@ TEST(DictionaryRun, NextAndPreviousStepThroughTheRegisteredEntriesOnly) {
     Played p = play(game, 24, input, {8, 12, 16, 20});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
     EXPECT_EQ(p.run.state["overlay"], 6);
-    EXPECT_EQ(p.at(8, 300, 300), kEntry7);
-    EXPECT_EQ(p.at(12, 300, 300), kEntry3);
-    EXPECT_EQ(p.at(16, 300, 300), kEntry7);
-    EXPECT_EQ(p.at(20, 300, 300), kEntry3);
+    EXPECT_COLOUR(p.at(8, 300, 300), kEntry7);
+    EXPECT_COLOUR(p.at(12, 300, 300), kEntry3);
+    EXPECT_COLOUR(p.at(16, 300, 300), kEntry7);
+    EXPECT_COLOUR(p.at(20, 300, 300), kEntry3);
     EXPECT_TRUE(textShown(p, 8));
-    EXPECT_EQ(p.at(8, 5, 5), kBase);
-    EXPECT_EQ(p.at(8, 1090, 300), kBar1) << "the bar is part of the base";
-    EXPECT_EQ(p.at(20, 120, 360), kButtonLit) << "previous, under the mouse, is lit";
-    EXPECT_EQ(p.at(20, 1160, 360), kButton);
+    EXPECT_COLOUR(p.at(8, 5, 5), kBase);
+    EXPECT_COLOUR(p.at(8, 1090, 300), kBar1) << "the bar is part of the base";
+    EXPECT_COLOUR(p.at(20, 120, 360), kButtonLit) << "previous, under the mouse, is lit";
+    EXPECT_COLOUR(p.at(20, 1160, 360), kButton);
     EXPECT_EQ(p.dictionary()["currentEntry"], 3);
     EXPECT_EQ(p.dictionary()["max"], 10);
     EXPECT_EQ(p.V(1), 0) << "the scenario waits under the dictionary";
@@ -134,8 +143,8 @@ TEST(DictionaryRun, TheLongEntryScrollsTo180AndTheShortOneNotAtAll) {
         EXPECT_EQ(p.dictionary()["textHeight"], c.height);
         EXPECT_EQ(p.dictionary()["scrollOffset"], c.offset) << c.input;
         // The knob shows only for a text that scrolls, at 60 + offset x 510 / 180.
-        if (c.height > 570) EXPECT_EQ(p.at(22, 1085, 60 + c.offset * 510 / 180 + 5), kKnob);
-        else EXPECT_EQ(p.at(22, 1085, 70), kBase);
+        if (c.height > 570) EXPECT_COLOUR(p.at(22, 1085, 60 + c.offset * 510 / 180 + 5), kKnob);
+        else EXPECT_COLOUR(p.at(22, 1085, 70), kBase);
     }
 }
 
@@ -149,9 +158,9 @@ TEST(DictionaryRun, AClickOutsideEveryRegionDoesNothingAndTheCloseButtonCloses) 
                         at(20, "click", 1200, 670);   // close
     Played p = play(game, 30, input, {10, 11, 16});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
-    EXPECT_EQ(p.at(10, 1200, 670), kExitLit);
-    EXPECT_EQ(p.at(11, 1200, 670), kExit) << "off every region nothing is lit";
-    EXPECT_EQ(p.at(16, 300, 300), kEntry7);
+    EXPECT_COLOUR(p.at(10, 1200, 670), kExitLit);
+    EXPECT_COLOUR(p.at(11, 1200, 670), kExit) << "off every region nothing is lit";
+    EXPECT_COLOUR(p.at(16, 300, 300), kEntry7);
     EXPECT_TRUE(p.shots.at(11).pixels == p.shots.at(16).pixels) << "the click there changed nothing";
     EXPECT_EQ(p.run.state["overlay"], 0);
     EXPECT_EQ(p.V(1), 1) << "the script goes on after the close";
@@ -207,8 +216,8 @@ TEST(DictionaryRun, OnASmallerScreenTheLayoutIsScaledToFitIt) {
     // The close button (1167-1243 x 643-702) lies at 729-777 x 535-584 on 800 x 600.
     Played p = play(game, 20, at(8, "move", 750, 560) + at(10, "click", 750, 560), {9});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
-    EXPECT_EQ(p.at(9, 750, 560), kExitLit);
-    EXPECT_EQ(p.at(9, 300 * 800 / 1280, 300 * 600 / 720), kEntry7);
+    EXPECT_COLOUR(p.at(9, 750, 560), kExitLit);
+    EXPECT_COLOUR(p.at(9, 300 * 800 / 1280, 300 * 600 / 720), kEntry7);
     EXPECT_EQ(p.run.state["overlay"], 0);
     EXPECT_EQ(p.V(1), 1);
 }

@@ -8,6 +8,15 @@
 
 namespace {
 
+// Pictures composited into a screen's base lose a little to the ">> 8" of the
+// engine's alpha composite: colours match within a few steps per channel.
+bool sameColour(uint32_t actual, uint32_t expected) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+#define EXPECT_COLOUR(actual, expected) EXPECT_PRED2(sameColour, actual, expected)
+
 constexpr int kBar = 22;   // the menu bar above the game area: a game position y is clicked at y + 22
 
 kit::Image solid(int w, int h, uint32_t colour) {
@@ -83,9 +92,9 @@ TEST(StatusRun, TheThirdTrainingIsOfferedOnlyWhenTheFirstTwoLevelsPassFive) {
         EXPECT_EQ(p.run.state["gameMode"], 4) << c.levels;
         EXPECT_EQ(p.V(200), c.third) << c.levels;
         EXPECT_EQ(p.V(1), 0) << "the script waits while the screen is open";
-        EXPECT_EQ(p.at(28, 600, 500), c.picture) << c.levels;
-        EXPECT_EQ(p.at(28, 300, 200), kA1);
-        EXPECT_EQ(p.at(28, 5, 5), kBase);
+        EXPECT_COLOUR(p.at(28, 600, 500), c.picture) << c.levels;
+        EXPECT_COLOUR(p.at(28, 300, 200), kA1);
+        EXPECT_COLOUR(p.at(28, 5, 5), kBase);
         EXPECT_EQ(p.title()["statusHover"], c.hover) << c.levels;
         EXPECT_TRUE(harness::errorTexts(p.run).empty()) << harness::errorTexts(p.run)[0];
     }
@@ -101,15 +110,15 @@ TEST(StatusRun, TrainingTwoAtLevelFourBlinksCellFourThenRaisesTheLevel) {
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
     auto cell = [](int gauge, int k) { return std::pair<int, int>{(gauge == 0 ? 267 : 700) + 32 * k + 10, 353}; };
     // Before the click: the second training lit, gauge one with six cells (5 marked), gauge two with four.
-    EXPECT_EQ(p.at(29, 800, 200), kB2);
-    EXPECT_EQ(p.at(29, cell(0, 4).first, 353), kE1);
-    EXPECT_EQ(p.at(29, cell(0, 5).first, 353), kD1);
-    EXPECT_EQ(p.at(29, cell(0, 6).first, 353), kBase);
-    EXPECT_EQ(p.at(29, cell(1, 3).first, 353), kE1);
-    EXPECT_EQ(p.at(29, cell(1, 4).first, 353), kBase);
-    for (int shot : {34, 35}) EXPECT_EQ(p.at(shot, cell(1, 4).first, 353), kE2) << shot;
-    for (int shot : {38, 39}) EXPECT_EQ(p.at(shot, cell(1, 4).first, 353), kBase) << shot;
-    EXPECT_EQ(p.at(34, cell(1, 5).first, 353), kBase) << "only the next cell blinks";
+    EXPECT_COLOUR(p.at(29, 800, 200), kB2);
+    EXPECT_COLOUR(p.at(29, cell(0, 4).first, 353), kE1);
+    EXPECT_COLOUR(p.at(29, cell(0, 5).first, 353), kD1);
+    EXPECT_COLOUR(p.at(29, cell(0, 6).first, 353), kBase);
+    EXPECT_COLOUR(p.at(29, cell(1, 3).first, 353), kE1);
+    EXPECT_COLOUR(p.at(29, cell(1, 4).first, 353), kBase);
+    for (int shot : {34, 35}) EXPECT_COLOUR(p.at(shot, cell(1, 4).first, 353), kE2) << shot;
+    for (int shot : {38, 39}) EXPECT_COLOUR(p.at(shot, cell(1, 4).first, 353), kBase) << shot;
+    EXPECT_COLOUR(p.at(34, cell(1, 5).first, 353), kBase) << "only the next cell blinks";
     // Near the end the screen has faded towards black.
     EXPECT_LT(p.at(60, 800, 200) & 0xFF00, kB2 & 0xFF00);
     EXPECT_EQ(p.run.state["gameMode"], 1);
@@ -127,8 +136,8 @@ TEST(StatusRun, LevelsOutsideTheGaugeAreShownWithinItAndReported) {
     std::string input = at(28, "move", 300, 200) + at(30, "click", 300, 200);
     Played p = play(game, 100, input, {29});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
-    EXPECT_EQ(p.at(29, 267 + 32 * 9 + 10, 353), kE1);   // all ten cells of gauge one
-    EXPECT_EQ(p.at(29, 700 + 10, 353), kBase);                           // none of gauge two
+    EXPECT_COLOUR(p.at(29, 267 + 32 * 9 + 10, 353), kE1);   // all ten cells of gauge one
+    EXPECT_COLOUR(p.at(29, 700 + 10, 353), kBase);                           // none of gauge two
     EXPECT_EQ(p.V(201), 40);
     EXPECT_EQ(p.V(204), 1);
     EXPECT_EQ(p.run.state["gameMode"], 1);
@@ -155,7 +164,8 @@ const char kMapDefinition[] = "#RULE\n#RULE_ETC\n"
 harness::GameSources mapGame(const std::string& definition) {
     harness::GameSources s;
     s.config = "screen_size_preset = 3\n";
-    s.scripts["_start"] = "!S1=1\n@MAP TOWN\n!V1=1\n" + kIdle;
+    // Out of a game (S1 = 0) the right button is not the system menu's: it reaches the map.
+    s.scripts["_start"] = "@MAP TOWN\n!V1=1\n" + kIdle;
     if (!definition.empty()) s.scripts["mapctrl"] = definition;
     auto rgb = [](uint32_t c) { return kit::bgra(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)); };
     s.pictures["MAP_BASE1"] = solid(1280, 720, rgb(kMap));
@@ -186,21 +196,21 @@ TEST(MapRun, HotspotsLightTheMapAndPagesStepBackToItWhereNoPointFollows) {
                         at(62, "rclick", 110, 210);   // on the map: closed
     Played p = play(game, 70, input, {32, 36, 40, 44, 48, 52, 56, 60, 64});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
-    EXPECT_EQ(p.at(32, 100, 200), kLit);
-    EXPECT_EQ(p.at(32, 139, 229), kLit);
-    EXPECT_EQ(p.at(32, 140, 229), kMap);
-    EXPECT_EQ(p.at(32, 139, 230), kMap);
-    EXPECT_EQ(p.at(36, 120, 210), kMap);
-    EXPECT_EQ(p.at(36, 1150, 610), kExit) << "EXIT2 is drawn on the map";
-    EXPECT_EQ(p.at(36, 1150, 350), kNext);
-    EXPECT_EQ(p.at(40, 1150, 350), kNextLit);
-    EXPECT_EQ(p.at(44, 640, 100), kPage3);
-    EXPECT_EQ(p.at(44, 50, 610), kBack) << "BACK is drawn on a page";
-    EXPECT_EQ(p.at(48, 1150, 350), kNextLit);
-    EXPECT_EQ(p.at(52, 640, 100), kMap);
-    EXPECT_EQ(p.at(52, 50, 610), kMap) << "BACK is not drawn on the map";
-    EXPECT_EQ(p.at(56, 640, 100), kPage7);
-    EXPECT_EQ(p.at(60, 640, 100), kMap);
+    EXPECT_COLOUR(p.at(32, 100, 200), kLit);
+    EXPECT_COLOUR(p.at(32, 139, 229), kLit);
+    EXPECT_COLOUR(p.at(32, 140, 229), kMap);
+    EXPECT_COLOUR(p.at(32, 139, 230), kMap);
+    EXPECT_COLOUR(p.at(36, 120, 210), kMap);
+    EXPECT_COLOUR(p.at(36, 1150, 610), kExit) << "EXIT2 is drawn on the map";
+    EXPECT_COLOUR(p.at(36, 1150, 350), kNext);
+    EXPECT_COLOUR(p.at(40, 1150, 350), kNextLit);
+    EXPECT_COLOUR(p.at(44, 640, 100), kPage3);
+    EXPECT_COLOUR(p.at(44, 50, 610), kBack) << "BACK is drawn on a page";
+    EXPECT_COLOUR(p.at(48, 1150, 350), kNextLit);
+    EXPECT_COLOUR(p.at(52, 640, 100), kMap);
+    EXPECT_COLOUR(p.at(52, 50, 610), kMap) << "BACK is not drawn on the map";
+    EXPECT_COLOUR(p.at(56, 640, 100), kPage7);
+    EXPECT_COLOUR(p.at(60, 640, 100), kMap);
     EXPECT_EQ(p.run.state["gameMode"], 1);
     EXPECT_EQ(p.title()["currentPage"], 7);
     EXPECT_EQ(p.V(1), 1);
@@ -215,7 +225,7 @@ TEST(MapRun, BadDefinitionLinesAreReportedAndTheRestOfTheMapWorks) {
     Played p = play(game, 40, at(30, "move", 110, 210), {34});
     ASSERT_TRUE(p.run.state.is_object()) << p.run.output;
     EXPECT_EQ(p.run.state["gameMode"], 4);
-    EXPECT_EQ(p.at(34, 110, 210), kLit);
+    EXPECT_COLOUR(p.at(34, 110, 210), kLit);
     std::vector<std::string> errors = harness::errorTexts(p.run);
     for (const char* expected : {"mapctrl \"100:5,5\": point 100 is not one of 1-99", "mapctrl \"DOOR:1,2\": unknown key DOOR",
                                  "mapctrl \"5:10\": point 5 needs x and y",

@@ -61,7 +61,7 @@ TEST(DictionaryEntries, AnEntryRunsToTheNextHeadingAndKeepsItsEmptyLines) {
 
 TEST(DictionaryEntries, UnknownKeysBeforeTheFirstEntryAreFound) {
     std::vector<std::string> problems;
-    findUnknownDictionaryKeys({"#RULE_DIC", "MAX:3", "COLOR:1", "", ":001", "TEXT:NOT A KEY"}, problems);
+    findUnknownDictionaryKeys({";; WORDS", "#RULE_DIC", "MAX:3", "COLOR:1", "", ":001", "TEXT:NOT A KEY"}, problems);
     EXPECT_EQ(problems, (std::vector<std::string>{"\"COLOR:1\": unknown key COLOR"}));
 }
 

@@ -18,7 +18,7 @@ MapDefinition read(const std::vector<std::string>& lines, std::vector<std::strin
 
 TEST(MapPoints, APointsHotspotIsItsPlaceAndTheSizeWithTheFarEdgesOutside) {
     std::vector<std::string> problems;
-    MapDefinition d = read({"#RULE_ETC", "SIZE:40,30", "7:100,200", "", "EXIT2:1100,600,1200,680"}, &problems);
+    MapDefinition d = read({";; THE TOWN", "#RULE_ETC", "SIZE:40,30", "7:100,200", "", "EXIT2:1100,600,1200,680"}, &problems);
     EXPECT_TRUE(problems.empty()) << problems[0];
     struct Probe {
         int32_t x, y;

@@ -1,11 +1,11 @@
 #RULE
+#RULE_DIC
 ;; The dictionary (DICT): the words the story meets. MAX is the highest entry
 ;; number; each entry starts with ":" and its number in three digits, and its
 ;; lines (21 full-width characters fit a line) run to the next entry. Entry n
 ;; shows the picture "mondic" + its three digits (make_dictionary_pictures.py).
 ;; 23, 10 and 24 lead the order in which the first opening looks for a
 ;; registered word, so the dictionary opens on one of them.
-#RULE_DIC
 MAX:24
 :010
 アンタレス
