@@ -121,7 +121,12 @@ def book_button(state, new):
     paint(img, rounded(0, 0, BUTTON, BUTTON, 8), ground)
     paint(img, ring(rounded(2, 2, BUTTON - 2, BUTTON - 2, 6), rounded(1, 1, BUTTON - 1, BUTTON - 1, 7)),
           (220, 210, 170, 255))
-    paint(img, union(box(8, 10, 17, 27), box(19, 10, 28, 27)), (250, 245, 230, 255))
+    # An open book: two pages sloping down to the spine, with lines of text.
+    left = lambda x, y: min(x - 7, 17.5 - x, y - (9 + (x - 7) * 0.12), (27 + (x - 7) * 0.12) - y)
+    right = lambda x, y: min(x - 18.5, 29 - x, y - (9 + (29 - x) * 0.12), (27 + (29 - x) * 0.12) - y)
+    paint(img, union(left, right), (250, 245, 230, 255))
+    for row in (14, 18, 22):
+        paint(img, union(box(9.5, row + 0.6, 15.5, row + 1.6), box(20.5, row + 0.6, 26.5, row + 1.6)), ground)
     if new:
         paint(img, ellipse(29, 8, 5, 5), (240, 80, 60, 255))
     return BUTTON, BUTTON, img
