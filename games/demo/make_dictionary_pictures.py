@@ -4,7 +4,8 @@
 The dictionary screen is laid out for 1280 x 720 (the engine stretches it over
 the demo's 800 x 600): its base, the bar and knob, the previous, next, close,
 up and down buttons, one picture per word (entries 10, 23 and 24), and the two
-quick buttons that open it (slot 11 after a known word, 12 after a new one).
+quick buttons that open it (slot 11 after a known word, 12 after a new one;
+the same book for both).
 The pictures are committed; run this again only to change them:
     python3 games/demo/make_dictionary_pictures.py games/demo/pictures
 """
@@ -115,7 +116,7 @@ def tower():
     return w, h, img
 
 
-def book_button(state, new):
+def book_button(state):
     img = canvas(BUTTON, BUTTON)
     ground = {"A": (40, 50, 90, 210), "B": (80, 100, 170, 235), "C": (200, 150, 60, 240)}[state]
     paint(img, rounded(0, 0, BUTTON, BUTTON, 8), ground)
@@ -127,8 +128,6 @@ def book_button(state, new):
     paint(img, union(left, right), (250, 245, 230, 255))
     for row in (14, 18, 22):
         paint(img, union(box(9.5, row + 0.6, 15.5, row + 1.6), box(20.5, row + 0.6, 26.5, row + 1.6)), ground)
-    if new:
-        paint(img, ellipse(29, 8, 5, 5), (240, 80, 60, 255))
     return BUTTON, BUTTON, img
 
 
@@ -149,9 +148,11 @@ def main(out):
     for name, pointing in (("UP", "up"), ("DOWN", "down")):
         pictures[f"SYS_MP_{name}1"] = arrow(pointing, False, 26, 26)
         pictures[f"SYS_MP_{name}2"] = arrow(pointing, True, 26, 26)
+    # One book for both slots: which of them shows depends on whether the last
+    # word was already known, which the shared save data decides, and the demo
+    # should look the same on every run.
     for state in "ABC":
-        pictures[f"SYS_QB11{state}"] = book_button(state, False)
-        pictures[f"SYS_QB12{state}"] = book_button(state, True)
+        pictures[f"SYS_QB11{state}"] = pictures[f"SYS_QB12{state}"] = book_button(state)
     for name, (w, h, img) in pictures.items():
         write_png(f"{out}/{name}.png", img)
 
