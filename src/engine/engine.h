@@ -17,9 +17,11 @@
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
 #include "screens/config_state.h"
+#include "screens/dictionary_state.h"
 #include "screens/name_panel.h"
 #include "screens/panel_state.h"
 #include "screens/screens_state.h"
+#include "screens/title_screen_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
 #include "script/variable_banks.h"
@@ -63,6 +65,7 @@ struct Engine {
     screens::ScreenModeState screenMode;
     screens::ViewerState viewer;
     screens::DictionaryState dictionary;
+    screens::TitleScreenState titleScreen;
     struct WindowReport {
         int32_t width = 0, height = 0;
         std::string caption;   // UTF-8

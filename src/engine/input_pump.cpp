@@ -190,7 +190,7 @@ bool overlayPress(Engine& e, int32_t bits) {
     case kOverlayBackScroll: screens::backScrollClick(e, bits); return true;
     case kOverlayConfig: screens::configScreenClick(e, bits); return true;
     case kOverlaySaveLoad: screens::saveScreenClick(e); return true;
-    case kOverlayDictionary: screens::dictionaryClick(e); return true;
+    case kOverlayDictionary: screens::dictionaryClick(e, bits); return true;
     case kOverlayEmergencyPicture:
         d.overlay = kOverlayNone;
         sound::restoreSoundAfterPicture(e);
@@ -245,7 +245,7 @@ bool modePress(Engine& e, int32_t bits) {
         if (!text::quickButtonsPress(e, bits)) screens::choiceClick(e, bits);
         return true;
     case kModeClickMap: screens::choiceClick(e, bits); return true;
-    case kModeTitleScreen: screens::titleScreenClick(e); return true;
+    case kModeTitleScreen: screens::titleScreenClick(e, bits); return true;
     case kModeViewer: screens::viewerClick(e); return true;
     case kModeRoll: scenario::rollClick(e); return true;
     case kModeSelectionTree: screens::selectionTreeClick(e); return true;

@@ -29,6 +29,17 @@ nlohmann::json backlogJson(const Engine& e) {
             {"hovered", b.screen.hovered}};
 }
 
+// The dictionary screen and the status and map screens of game mode 4.
+nlohmann::json titleScreensJson(const Engine& e) {
+    const screens::DictionaryState& d = e.dictionary;
+    const screens::TitleScreenState& t = e.titleScreen;
+    return {{"dictionary", {{"currentEntry", d.currentEntry}, {"max", d.max}, {"textHeight", d.textHeight},
+                            {"scrollOffset", d.scrollOffset}, {"dictHover", d.dictHover}, {"scrollMode", d.scrollMode}}},
+            {"titleScreen", {{"kind", int32_t(t.kind)}, {"statusHover", t.status.statusHover},
+                             {"statusFade", t.status.statusFade}, {"mapHover", t.map.mapHover},
+                             {"pageView", t.map.pageView}, {"currentPage", t.map.currentPage}}}};
+}
+
 }  // namespace
 
 namespace {
@@ -103,6 +114,7 @@ std::string stateDumpJson(const Engine& e) {
                                         {"voices", kit::cp932ToUtf8(w.lastPage.voices)},
                                         {"speakerVoices", kit::cp932ToUtf8(w.lastPage.speakerVoices)}}}};
     j["backlog"] = backlogJson(e);
+    j.update(titleScreensJson(e));
     j["lastVoice"] = kit::cp932ToUtf8(e.sound.lastVoice);
     return j.dump();
 }

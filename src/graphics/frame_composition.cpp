@@ -17,7 +17,9 @@
 #include "screens/choices.h"
 #include "screens/config_screen.h"
 #include "screens/confirm_panel.h"
+#include "screens/dictionary.h"
 #include "screens/system_menu.h"
+#include "screens/title_screens.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
 
@@ -202,10 +204,12 @@ void drawMessageWindowBlock(Engine& e) { text::drawWindowBlock(e); }
 void drawChoices(Engine& e) { screens::drawChoiceList(e); }
 void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
+    if (e.dispatch.gameMode == engine::kModeTitleScreen) screens::drawTitleScreen(e);
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
     if (e.dispatch.overlay == engine::kOverlayConfig) screens::drawConfigScreen(e);
+    if (e.dispatch.overlay == engine::kOverlayDictionary) screens::drawDictionary(e);
 }
 void drawPanels(Engine& e) {
     screens::drawPanel(e);
@@ -298,6 +302,7 @@ void composeIntoImage(Engine& e) {
     c.composedImage = kit::createImage(images, e.settings.screenWidth, e.settings.screenHeight, true);
     int32_t out = c.composedImage;
     // The click map and the title screen compose themselves.
+    if (out >= 0 && e.dispatch.gameMode == engine::kModeTitleScreen) screens::composeTitleScreen(e, out);
     if (out < 0 || e.dispatch.gameMode == engine::kModeClickMap || e.dispatch.gameMode == engine::kModeTitleScreen) return;
     SceneLayers& l = e.layers;
     const std::string& bg = l.background.name;

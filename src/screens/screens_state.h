@@ -205,10 +205,6 @@ struct ViewerState {
     int32_t lastViewerNumber = 0;   // VIEWER 0 opens this one again
 };
 
-struct DictionaryState {
-    int32_t currentEntry = 0;   // the entry shown; 0 none yet (kept between openings)
-};
-
 struct ScreenModeState {
     int32_t gameAreaOffsetX = 0;   // where the game area sits in the window (letterboxing)
     int32_t gameAreaOffsetY = 0;

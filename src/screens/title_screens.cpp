@@ -2,39 +2,72 @@
 
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "screens/map_screen.h"
+#include "screens/status_screen.h"
+#include "screens/title_layout.h"
 
 namespace screens {
 
-// Until the status and map screens are built, MAP opens an empty screen in
-// their game mode that a right click closes (as it closes the map).
-void openTitleScreen(Engine& engine, const std::string& name) {
-    (void)name;
-    engine.dispatch.gameMode = engine::kModeTitleScreen;
-    notBuilt(engine, "openTitleScreen");
+void openTitleScreen(Engine& e, const std::string& name) {
+    if (e.dispatch.gameMode == engine::kModeTitleScreen) closeTitleScreen(e);
+    // Only the argument's emptiness chooses the screen.
+    if (name.empty()) openStatusScreen(e);
+    else openMapScreen(e);
 }
 
-void titleScreenClick(Engine& engine) {
-    if (engine.dispatch.buttonBits & engine::kRightButton) closeTitleScreen(engine);
-    else notBuilt(engine, "titleScreenClick");
+void titleScreenClick(Engine& e, int32_t pressed) {
+    switch (e.titleScreen.kind) {
+    case kTitleScreenStatus: statusScreenClick(e, pressed); break;
+    case kTitleScreenMap: mapScreenClick(e, pressed); break;
+    case kTitleScreenNone: break;
+    }
 }
 
-void titleScreenRelease(Engine& engine) {
-    notBuilt(engine, "titleScreenRelease");
+// The screens react to presses only.
+void titleScreenRelease(Engine&) {}
+void titleScreenWheel(Engine&) {}
+void titleScreenFrame(Engine&) {}
+
+void titleScreenHover(Engine& e) {
+    switch (e.titleScreen.kind) {
+    case kTitleScreenStatus: statusScreenHover(e); break;
+    case kTitleScreenMap: mapScreenHover(e); break;
+    case kTitleScreenNone: break;
+    }
 }
 
-void titleScreenHover(Engine& engine) {
-    notBuiltOnce(engine, "titleScreenHover");
+void closeTitleScreen(Engine& e) {
+    TitleScreenState& t = e.titleScreen;
+    if (t.kind == kTitleScreenStatus) releaseStatusScreen(e);
+    if (t.kind == kTitleScreenMap) releaseMapScreen(e);
+    releaseLayoutCanvas(e, t.canvas);
+    t.kind = kTitleScreenNone;
+    e.dispatch.gameMode = engine::kModeScenario;
 }
 
-void titleScreenWheel(Engine& engine) {
-    notBuilt(engine, "titleScreenWheel");
+void drawTitleScreen(Engine& e) {
+    switch (e.titleScreen.kind) {
+    case kTitleScreenStatus: drawStatusScreen(e); break;
+    case kTitleScreenMap: drawMapScreen(e); break;
+    case kTitleScreenNone: break;
+    }
 }
 
-void titleScreenFrame(Engine& engine) { notBuiltOnce(engine, "titleScreenFrame"); }
+void composeTitleScreen(Engine& e, int32_t image) {
+    switch (e.titleScreen.kind) {
+    case kTitleScreenStatus: composeStatusScreen(e, image); break;
+    case kTitleScreenMap: composeMapScreen(e, image); break;
+    case kTitleScreenNone: break;
+    }
+}
 
-void closeTitleScreen(Engine& engine) {
-    engine.dispatch.gameMode = engine::kModeScenario;
-    notBuilt(engine, "closeTitleScreen");
+void remakeTitleScreenDrawables(Engine& e) {
+    e.titleScreen.canvas.drawable = -1;   // made again at the next frame
+    switch (e.titleScreen.kind) {
+    case kTitleScreenStatus: remakeStatusDrawables(e); break;
+    case kTitleScreenMap: remakeMapDrawables(e); break;
+    case kTitleScreenNone: break;
+    }
 }
 
 }  // namespace screens

@@ -13,10 +13,12 @@
 #include "screens/save_data.h"
 #include "screens/save_screens.h"
 #include "screens/confirm_panel.h"
+#include "screens/dictionary.h"
 #include "screens/system_menu.h"
 #include "screens/system_settings.h"
 #include "screens/window_menu.h"
 #include "script/g_bank.h"
+#include "script/v_bank.h"
 #include "script/s_bank.h"
 #include "sound/sound_channels.h"
 #include "text/message_window.h"
@@ -36,7 +38,6 @@ constexpr int32_t kFallbackTileSide = 48;   // "win_parts" when the game has non
 constexpr uint32_t kFallbackTileColour = kit::bgra(64, 64, 64, 128);
 constexpr int32_t kChoiceFrameWidth = 500, kChoiceFrameHeight = 40;   // "sys_sel" when the game has none
 constexpr int32_t kDictionaryButtonA = 10, kDictionaryButtonB = 11;   // shown by V100 = 1 or 2
-constexpr int32_t kDictionaryVariable = 100;
 constexpr int32_t kReplayFirst = 4, kReplayLast = 7;                  // buttons a gallery replay hides or dims
 constexpr int32_t kSkipSlot = 0, kAutoSlot = 3;
 constexpr const char* kBacklogPartNames[kBacklogParts] = {
@@ -51,7 +52,7 @@ bool slotShown(const Engine& e, int32_t i) {
     if (replaying(e) && i >= kReplayFirst && i <= kReplayLast && e.settings.replayQuickButtons == 1) return false;
     if (i == kDictionaryButtonA || i == kDictionaryButtonB) {
         if (replaying(e)) return false;
-        int32_t v = e.banks.V[kDictionaryVariable];
+        int32_t v = e.banks.V[script::kDictionaryResult];
         return i == kDictionaryButtonA ? v == 1 : v == 2;
     }
     return true;
@@ -244,7 +245,7 @@ void runAction(Engine& e, int32_t n) {
     case kActionDictionary:
     case kActionDictionary2:
         finishTyping(e);
-        notBuilt(e, "openDictionary");
+        screens::openDictionary(e);
         break;
     case kActionEmergency: showEmergencyPicture(e); break;
     default:

@@ -134,13 +134,15 @@ class ScreenCommands : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     const ScreenCase& c = GetParam();
     std::map<std::string, std::string> scripts = {{"_start", std::string(c.command) + "\n!V1=1\n" + kIdle},
-                                                  {"_view", "!V9=1\n"}};
+                                                  {"_view", "!V9=1\n"},
+                                                  {"mapctrl", "#RULE\n#RULE_ETC\nSIZE:10,10\n"}};
     auto open = harness::playScripts(scripts, 4);
     ASSERT_EQ(open.status, 0) << open.output;
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
+    // After the opening transitions (a click during one only cuts it short).
+    auto closed = harness::playScripts(scripts, 36, "30 rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);

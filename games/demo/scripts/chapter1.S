@@ -77,6 +77,9 @@
 >$1
 ねえ、$0。窓の外を見て。[C F80]夕焼け[C FFF]がとてもきれいだよ。
 \
+;; DICT n registers the word the page met as dictionary entry n (mon_dic.S);
+;; from then on a book button by the quick buttons opens the dictionary.
+@DICT 23
 ;; A speaker line puts the name on the plate; FACE without a name takes the face away.
 >ナレーション
 @FACE
@@ -89,6 +92,7 @@
 あの[~あか]赤い[~ほし]星、名前は何だっけ……[W 800]\
 ……そうだ、[C 8CF]アンタレス[C FFF]だ。
 \
+@DICT 10
 @FACE FACE_MINA,0
 >$1
 [cv MINA001][E 3]ふふ、よく覚えていたね。

@@ -63,6 +63,7 @@
 >ナレーション
 窓から見上げると、遠くの塔の上に星が出ていた。
 \
+@DICT 24
 ;; Back in the room the two stand together again: SPR places them at once
 ;; (transition 0), and BGKEEP, which keeps them, lets the room and the two
 ;; of them fade in over the last picture together.
