@@ -16,6 +16,7 @@
 #include "screens/backlog.h"
 #include "screens/choices.h"
 #include "screens/confirm_panel.h"
+#include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
@@ -204,6 +205,7 @@ void drawModeScreen(Engine& e) {
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
+    if (e.dispatch.overlay == engine::kOverlaySaveLoad) screens::drawSaveScreen(e);
 }
 void drawPanels(Engine& e) {
     screens::drawPanel(e);
