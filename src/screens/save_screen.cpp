@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/picture_loader.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/error_report.h"
@@ -57,6 +58,13 @@ void loadRequired(Engine& e, const char* name, WindowPicture& p) {
     if (!text::loadWindowPart(e, name, p)) reportMissing(e, name);
 }
 
+// A picture as a CPU-side image only: its drawable is made once it is final.
+void loadImage(Engine& e, const char* name, WindowPicture& p) {
+    text::releaseWindowPart(e, p);
+    p.image = data::loadPicture(e.archives, e.kit.images, name);
+    if (p.image < 0) reportMissing(e, name);
+}
+
 // The picture blended over the game screen by its alpha; without the picture
 // the game screen alone. The result is opaque.
 void putOverGameScreen(Engine& e, WindowPicture& p, int32_t gameScreen) {
@@ -79,17 +87,21 @@ void loadModePictures(Engine& e, bool overGameScreen) {
     SaveScreenState& s = screen(e);
     const ModePictures& names = s.saveMode ? kSavePictures : kLoadPictures;
     releaseModePictures(e);
-    loadRequired(e, names.base, s.base);
-    loadRequired(e, names.highlight, s.highlight);
+    if (overGameScreen) {
+        loadImage(e, names.base, s.base);
+        loadImage(e, names.highlight, s.highlight);
+        graphics::composeIntoImage(e);
+        putOverGameScreen(e, s.base, e.composer.composedImage);
+        putOverGameScreen(e, s.highlight, e.composer.composedImage);
+        graphics::releaseComposedImage(e);
+    } else {
+        loadRequired(e, names.base, s.base);
+        loadRequired(e, names.highlight, s.highlight);
+    }
     s.ownHoverSheet = text::loadWindowPart(e, names.hover, s.hoverSheet);
     // The load screen may borrow the save screen's boxes.
     if (!text::loadWindowPart(e, names.box, s.box)) loadRequired(e, kSavePictures.box, s.box);
     if (!text::loadWindowPart(e, names.boxHover, s.boxHover)) loadRequired(e, kSavePictures.boxHover, s.boxHover);
-    if (!overGameScreen) return;
-    graphics::composeIntoImage(e);
-    putOverGameScreen(e, s.base, e.composer.composedImage);
-    putOverGameScreen(e, s.highlight, e.composer.composedImage);
-    graphics::releaseComposedImage(e);
 }
 
 void makePreview(Engine& e) {
