@@ -15,6 +15,7 @@
 #include "data/picture_codec.h"
 #include "data/save_slot_file.h"
 #include "debug/small_text.h"
+#include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "kit/files.h"
 #include "kit/text_encoding.h"
