@@ -114,8 +114,8 @@ def main(out):
         "FACE_MINA": window_face((150, 90, 50, 255)),
         "FACE_YU": window_face((40, 40, 60, 255), eyes_closed=True),
     }
-    # Buttons by slot: 1 skip, 2 hide, 3 backlog, 4 auto, 5 quick save, 6 quick load, 10 voice again.
-    for slot, kind in ((1, "skip"), (2, "hide"), (3, "log"), (4, "auto"), (5, "save"), (6, "load"), (10, "voice")):
+    # Buttons by slot: 1 skip, 2 hide, 3 backlog, 4 auto, 7 save screen, 8 load screen, 10 voice again.
+    for slot, kind in ((1, "skip"), (2, "hide"), (3, "log"), (4, "auto"), (7, "save"), (8, "load"), (10, "voice")):
         for state in "ABC":
             pictures[f"SYS_QB{slot:02d}{state}"] = button(kind, state)
     for name, (w, h, img) in pictures.items():

@@ -20,6 +20,7 @@
 #include "screens/dictionary_state.h"
 #include "screens/name_panel.h"
 #include "screens/panel_state.h"
+#include "screens/save_screen_state.h"
 #include "screens/screens_state.h"
 #include "screens/title_screen_state.h"
 #include "script/error_reporter.h"
@@ -54,6 +55,7 @@ struct Engine {
     graphics::TransitionState transition;
     screens::ChoiceState choices;
     screens::SaveState saves;
+    screens::SaveScreenState saveScreen;
     screens::BacklogState backlog;
     screens::GalleryList gallery;
     screens::ConfigScreenState configScreen;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/archive_set.h"
@@ -13,6 +14,8 @@
 #include "engine/startup_texts.h"
 #include "graphics/picture_cache.h"
 #include "kit/files.h"
+#include "kit/text_encoding.h"
+#include "kit/user_folders.h"
 #include "screens/backlog.h"
 #include "screens/message_box.h"
 #include "screens/save_data.h"
@@ -33,7 +36,6 @@ namespace {
 
 constexpr int32_t kLeftShiftScanCode = 42;
 constexpr int32_t kNotLoaded = -1;
-constexpr const char* kSaveDirectory = "save";
 // The built-in text colours used when the installation file gives black first.
 constexpr uint32_t kDefaultColours[8] = {0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF, 0xFFFFFF00,
                                          0xFFFFFFFF, 0xFFFFFF00, 0xFFFFFFFF, 0xFFFFFF00};
@@ -74,6 +76,19 @@ bool shiftHeldAtStart(Engine& e) {
     uint8_t keys[kit::kKeyCount];
     kit::kitKeyStates(e.kit, keys);
     return keys[kLeftShiftScanCode] != 0;
+}
+
+// The save folder and the glyph cache stay in the game folder when it takes
+// files; a game installed where it cannot write keeps them in the player's
+// data and cache folders instead, and still starts.
+void chooseWritePlaces(Engine& e) {
+    kit::WritePlaces places =
+        kit::writePlacesFor(kit::directoryWritable("."), kit::cp932ToUtf8(e.settings.registryKey));
+    e.saves.saveFolder = places.saveFolder;
+    e.glyphAtlas.cacheFolder = places.cacheFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(places.saveFolder, ignored);
+    if (!places.cacheFolder.empty()) std::filesystem::create_directories(places.cacheFolder, ignored);
 }
 
 bool openArchives(Engine& e) {
@@ -141,7 +156,7 @@ bool runStartup(Engine& e) {
     if (!kit::kitStart(e.kit)) return false;
     log(e, kLogKitStarted);
     e.banks.S[script::kRefreshRate] = kit::kitRefreshRate(e.kit);
-    kit::makeDirectory(kSaveDirectory);
+    chooseWritePlaces(e);
     // The alternative data directory counts only when it can be read.
     if (!s.cdDir.empty() && !kit::directoryExists(kit::cp932ToUtf8(s.cdDir))) s.cdDir.clear();
     log(e, kLogSharedData);

@@ -18,6 +18,7 @@
 #include "screens/config_screen.h"
 #include "screens/confirm_panel.h"
 #include "screens/dictionary.h"
+#include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "screens/title_screens.h"
 #include "script/s_bank.h"
@@ -210,6 +211,7 @@ void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
     if (e.dispatch.overlay == engine::kOverlayConfig) screens::drawConfigScreen(e);
     if (e.dispatch.overlay == engine::kOverlayDictionary) screens::drawDictionary(e);
+    if (e.dispatch.overlay == engine::kOverlaySaveLoad) screens::drawSaveScreen(e);
 }
 void drawPanels(Engine& e) {
     screens::drawPanel(e);

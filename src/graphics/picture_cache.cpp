@@ -13,6 +13,7 @@
 #include "screens/backlog.h"
 #include "screens/dictionary.h"
 #include "screens/title_screens.h"
+#include "screens/save_screens.h"
 #include "script/g_bank.h"
 #include "engine/error_report.h"
 #include "script/s_bank.h"
@@ -259,6 +260,7 @@ void rebuildGraphics(Engine& e, int flag) {
     screens::remakeBacklogDrawables(e);
     screens::remakeDictionaryDrawables(e);
     screens::remakeTitleScreenDrawables(e);
+    screens::remakeSaveScreenDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

@@ -13,6 +13,7 @@
 #include "scenario/interpreter.h"
 #include "screens/gallery.h"
 #include "screens/name_panel.h"
+#include "screens/save_screens.h"
 #include "screens/system_menu.h"
 #include "screens/system_settings.h"
 #include "screens/window_menu.h"
@@ -186,13 +187,6 @@ int32_t itemUnderPointer(const Engine& e) {
 void setHovered(Engine& e, int32_t item) {
     if (item != e.panel.hovered && item != kPanelItemNone) sound::playSystemSound(e, kSoundHover);
     e.panel.hovered = item;
-}
-
-// The save screen's confirmed action (overwrite, delete, load, copy, a page
-// that takes no normal saves). The save screen carries these out.
-void saveScreenConfirmed(Engine& e, int32_t k) {
-    (void)k;
-    notBuilt(e, "saveScreenConfirmed");
 }
 
 void returnToTitle(Engine& e) {

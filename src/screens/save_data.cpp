@@ -319,8 +319,7 @@ bool encodeSave(Engine& e, int32_t n, std::vector<uint8_t>& bytes, std::string& 
         e.saves.latestSave = n;
         std::string section = engine::gameKeySection(s);
         kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE", n);
-        // The save screen is not built: the page shown is the slot's own.
-        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE_PAGE", page);
+        kit::settingsWriteInt(e.kit.settings, section, "LATEST_SAVE_PAGE", pageForLatestSave(e, n));
     }
     writeSystemDataMerged(e, data::ReservedFlagMerge::Or);
     kit::LocalTime now = kit::kitLocalTime(e.kit);

@@ -37,8 +37,18 @@ void chooseFonts(Engine& e) {
     setAtlasFont(atlas, chooseFont(e.settings, e.settings.preferMeiryo ? japaneseFaceList(atlas) : none));
 }
 
+namespace {
+
+// The cache beside the game, or in the per-user cache folder of an installed game.
+std::string fontsetPath(const Engine& e) {
+    const std::string& folder = e.glyphAtlas.cacheFolder;
+    return folder.empty() ? kit::resolvePath(kFontsetFileName) : folder + "/" + kFontsetFileName;
+}
+
+}  // namespace
+
 void prepareGlyphCache(Engine& e) {
-    std::string path = kit::resolvePath(kFontsetFileName);
+    std::string path = fontsetPath(e);
     // Something else under the cache's name (a FIFO, a folder) is never read;
     // the glyphs are drawn anew and a real cache file takes its place when it can.
     kit::PathKind kind = kit::pathKind(path);
@@ -59,7 +69,7 @@ void rebuildGlyphAtlas(Engine& e) {
     renderAtlas(e.glyphAtlas, renderThreadCount());
     // Once written, the atlas is used from the file like on every later start,
     // and the rendered copy (tens of megabytes, mostly never shown) is let go.
-    std::string path = kit::resolvePath(kFontsetFileName);
+    std::string path = fontsetPath(e);
     if (writeFontset(e.glyphAtlas, path) && loadFontset(e.glyphAtlas, path)) e.glyphAtlas.fromCache = false;
 }
 

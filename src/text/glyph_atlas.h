@@ -60,6 +60,7 @@ struct GlyphAtlas {
     kit::LargeBytes glyphs;            // rendered
     kit::MappedFile cacheFile;         // the cache file: a header, then the glyphs
     bool fromCache = false;            // this start found the atlas in "_FONTSET.ORB" (did not render it)
+    std::string cacheFolder;           // where "_FONTSET.ORB" lives; empty: the game folder
     // Sized renders (ruby, captions) go through one scratch cell, reused.
     kit::FontFaceHandle sizedFace;
     int32_t scratchWidth = 0, scratchHeight = 0;   // (size + 12) x (size + 20)

@@ -149,6 +149,8 @@ TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
     ASSERT_EQ(atEnding.status, 0) << atEnding.output;
     EXPECT_EQ(atEnding.state["script"]["name"], "ENDING");
 
+    // That run left automatic saves, and with a save the title asks "ロード" first.
+    std::filesystem::remove_all(game + "/save");
     harness::GameRun run = play(game, plan.frames, plan.shots);
     expectWholeStory(run, game, plan, "headless");
 }

@@ -6,7 +6,11 @@
 ;;   chapter1.S  第一章 夕暮れの部屋: voices, faces, the message window's text tags
 ;;   chapter2.S  第二章 夜の散歩: transitions, a choice, a click map, movies
 ;;   ending.S    おわり: the route the player took decides the last words
+;; GAMEINIT starts from fresh variables and sets S24 = 1 when no save exists yet.
+;; S1 = 1: a game is running; SAVECTRL 0 then lets the window menu's save and load work.
+@GAMEINIT
 !S1=1
+@SAVECTRL 0
 @TITLE ORBE デモ
 @WIN_OPEN 0
 :TITLE
@@ -35,6 +39,22 @@
 　　　　　　　　クリックではじめる
 \
 @TW_MODE 0
+;; ロード: once a save exists (S24 = 0) the title offers to load one. The load
+;; screen (LOAD 0) pages through the saves; closing it asks again.
+;; S0 = 1 while it asks: this choice writes no automatic save and offers no save screen.
+:TITLE_LOAD
+@IF S24==0
+{
+	!S0=1
+	@SELECT
+	{
+	<はじめから
+	<ロード
+		@LOAD 0
+		@GO TITLE_LOAD
+	}
+	!S0=0
+}
 ;; A new game: the variables of the story start from nothing. V10 is kept:
 ;; it counts how many times the story has been started (chapter1.S).
 @FLAGSET V,20,39,0

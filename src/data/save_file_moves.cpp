@@ -1,0 +1,51 @@
+#include "data/save_file_moves.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "data/save_slot_file.h"
+
+namespace data {
+
+namespace {
+
+bool renamed(kit::RenameFunction renameFile, const std::string& from, const std::string& to) {
+    return (renameFile ? renameFile : std::rename)(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string slotSwapPath(const std::string& folder, int slot) {
+    return folder + "/." + slotFileName(slot) + ".swap";
+}
+
+bool copySlotFile(const std::string& from, const std::string& to, kit::RenameFunction renameFile) {
+    std::vector<uint8_t> bytes;
+    if (kit::pathKind(from) != kit::PathKind::Regular || !kit::readWholeFile(from, bytes)) return false;
+    return kit::writeFileAtomically(to, bytes, renameFile);
+}
+
+bool moveSlotFile(const std::string& from, const std::string& to, const std::string& temporary,
+                  kit::RenameFunction renameFile) {
+    if (kit::pathKind(from) != kit::PathKind::Regular) return false;
+    std::vector<std::pair<std::string, std::string>> steps;
+    kit::PathKind target = kit::pathKind(to);
+    if (target == kit::PathKind::Regular) {
+        // A file left under the temporary name by an earlier failure is never written over.
+        if (kit::pathKind(temporary) != kit::PathKind::None) return false;
+        steps = {{to, temporary}, {from, to}, {temporary, from}};
+    } else if (target == kit::PathKind::None) {
+        steps = {{from, to}};
+    } else {
+        return false;   // a folder or something else under the slot's name is left alone
+    }
+    for (size_t done = 0; done < steps.size(); ++done) {
+        if (renamed(renameFile, steps[done].first, steps[done].second)) continue;
+        while (done-- > 0) renamed(renameFile, steps[done].second, steps[done].first);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace data
