@@ -16,6 +16,7 @@
 #include "graphics/graphics_state.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
+#include "screens/gallery_state.h"
 #include "screens/name_panel.h"
 #include "screens/panel_state.h"
 #include "screens/screens_state.h"

@@ -15,6 +15,7 @@
 #include "kit/files.h"
 #include "screens/backlog.h"
 #include "screens/message_box.h"
+#include "screens/gallery.h"
 #include "screens/save_data.h"
 #include "screens/system_settings.h"
 #include "sound/sound_channels.h"
@@ -185,7 +186,7 @@ bool runStartup(Engine& e) {
     log(e, kLogFont2);
     text::prepareGlyphCache(e);
     log(e, kLogGalleries);
-    notBuilt(e, "registerGalleries");
+    screens::registerGalleries(e);
     graphics::emptyPictureCache(e);
     graphics::rebuildGraphics(e, 0);
     graphics::registerSurfaceRestore(e);

@@ -16,6 +16,7 @@
 #include "screens/backlog.h"
 #include "screens/choices.h"
 #include "screens/confirm_panel.h"
+#include "screens/gallery.h"
 #include "screens/system_menu.h"
 #include "script/s_bank.h"
 #include "text/message_window.h"
@@ -201,6 +202,7 @@ void drawMessageWindowBlock(Engine& e) { text::drawWindowBlock(e); }
 void drawChoices(Engine& e) { screens::drawChoiceList(e); }
 void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
+    if (e.dispatch.gameMode == engine::kModeViewer) screens::drawViewer(e);
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);

@@ -11,6 +11,7 @@
 #include "graphics/picture_messages.h"
 #include "kit/render.h"
 #include "screens/backlog.h"
+#include "screens/gallery.h"
 #include "script/g_bank.h"
 #include "engine/error_report.h"
 #include "script/s_bank.h"
@@ -255,6 +256,7 @@ void rebuildGraphics(Engine& e, int flag) {
     reloadObjectPictures(e);
     text::remakeWindowDrawables(e);
     screens::remakeBacklogDrawables(e);
+    screens::remakeViewerDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

@@ -201,10 +201,6 @@ struct SystemSettingsState {
     std::array<SoundTestButton, kSoundTests> soundTests;
 };
 
-struct ViewerState {
-    int32_t lastViewerNumber = 0;   // VIEWER 0 opens this one again
-};
-
 struct DictionaryState {
     int32_t currentEntry = 0;   // the entry shown; 0 none yet (kept between openings)
 };

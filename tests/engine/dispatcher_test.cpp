@@ -367,7 +367,10 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().layers.sprites[3].partsCount, 0);
     EXPECT_EQ(e().banks.S[script::kMusicPlaying], 0);   // music stopped
     EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
-    for (const char* h : {"closeConfigScreen", "closeViewer", "endReplay"}) EXPECT_TRUE(called(h)) << h;
+    EXPECT_TRUE(called("closeConfigScreen"));
+    EXPECT_FALSE(e().viewer.open);
+    // The replay (S1 = 2) ended: one started from the selection tree goes back to it.
+    EXPECT_TRUE(called("openSelectionTree"));
     EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 
