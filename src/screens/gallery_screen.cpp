@@ -432,6 +432,8 @@ void openViewer(Engine& e, int32_t number) {
         return;
     }
     ViewerDefinition& d = v.definition;
+    // The music room needs no set block: its items are the header's positions on one page.
+    if (d.type == kViewerMusic && d.sets.empty()) d.sets.emplace_back();
     countSeenItems(e, d);
     decideTrackLocks(e);
     v.currentSet = v.setMemory[size_t(n)];

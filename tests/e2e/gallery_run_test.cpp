@@ -4,6 +4,7 @@
 // from one run to the next, and a damaged "_view".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/system_data_file.h"
@@ -75,9 +76,11 @@ harness::GameSources galleryGame(const std::string& start) {
     s.pictures["PAGE_BASE"] = solid(800, 600, kBase);
     s.pictures["PAGE_SEL"] = solid(800, 600, kSelected);
     s.pictures["PAGE_HOV"] = solid(800, 600, kHover);
-    s.pictures["T1"] = solid(160, 120, kRed);
-    s.pictures["T2"] = solid(160, 120, kYellow);
-    s.pictures["T3"] = solid(160, 120, kMagenta);
+    // Thumbnails leave the right and bottom of the item's 160 x 120 rectangle
+    // clear, where the hover picture shows.
+    s.pictures["T1"] = solid(140, 100, kRed);
+    s.pictures["T2"] = solid(140, 100, kYellow);
+    s.pictures["T3"] = solid(140, 100, kMagenta);
     s.pictures["PLATE"] = solid(160, 120, kPlate);
     s.pictures["PLATE2"] = solid(160, 120, kPlate2);
     s.pictures["WIDE"] = stripes(1600, 1200, 400, {kA, kB, kC, kD});
@@ -90,6 +93,14 @@ harness::GameSources galleryGame(const std::string& start) {
 }
 
 uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
+
+// Composited pictures come out a step darker (the blend divides by 256).
+::testing::AssertionResult near(uint32_t got, uint32_t want) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+    return ::testing::AssertionSuccess();
+}
 
 struct Game {
     testing_support::TempDir dir;
@@ -139,13 +150,15 @@ TEST(GalleryRun, SeenItemsOpenFullScreenAndUnseenOnesStayLocked) {
     EXPECT_EQ(v["hoverCode"], 1);
     ASSERT_EQ(shots.size(), 2u);
     // The locked item shows its plate and no highlight; the seen ones their thumbnails.
-    EXPECT_EQ(at(shots[0], 300, 80), kPlate);
-    EXPECT_EQ(at(shots[0], 100, 80), kYellow);
-    EXPECT_EQ(at(shots[0], 500, 80), kRed);
-    // Hovered, item 1 is drawn from the hover picture (its thumbnail composited on it).
-    EXPECT_EQ(at(shots[1], 100, 80), kYellow);
-    EXPECT_EQ(at(shots[1], 10, 10), kBase);
-    EXPECT_EQ(at(shots[1], 300, 80), kPlate);
+    EXPECT_TRUE(near(at(shots[0], 300, 80), kPlate));
+    EXPECT_TRUE(near(at(shots[0], 370, 130), kPlate));
+    EXPECT_TRUE(near(at(shots[0], 100, 80), kYellow));
+    EXPECT_TRUE(near(at(shots[0], 500, 80), kRed));
+    EXPECT_TRUE(near(at(shots[0], 170, 130), kBase));
+    // Hovered, item 1's rectangle comes from the hover picture (its thumbnail composited on it).
+    EXPECT_TRUE(near(at(shots[1], 100, 80), kYellow));
+    EXPECT_TRUE(near(at(shots[1], 170, 130), kHover));
+    EXPECT_TRUE(near(at(shots[1], 10, 10), kBase));
 }
 
 TEST(GalleryRun, AWidePictureZoomsWithTheWheelAndAScrollingPictureFollowsThePointer) {
@@ -188,7 +201,7 @@ TEST(GalleryRun, PartlySeenItemsWearPlate2AndCountInTheCaption) {
     EXPECT_EQ(item["seen"], 1);
     EXPECT_EQ(item["pictures"], 3);
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(at(shots[0], 100, 80), kPlate2);
+    EXPECT_TRUE(near(at(shots[0], 100, 80), kPlate2));
     // The caption "1 / 3" at (20, 300) appears with the hover.
     auto lit = [](const kit::Image& image) {
         int n = 0;
@@ -292,7 +305,8 @@ TEST(GalleryRun, AReplayRunsTheSceneFromItsLabelAndComesBackToTheViewer) {
     auto errors = harness::errorTexts(run);
     EXPECT_NE(std::find(errors.begin(), errors.end(), "scene replay: script NOSUCH not found"), errors.end())
         << run.output;
-    run = game.play(100, input);
+    // The replay fades in from black over 64 frames before the scene runs.
+    run = game.play(160, input);
     const auto& V = run.state["banks"]["V"];
     EXPECT_EQ(V[8], 1);
     EXPECT_EQ(V[9], 2) << "S1 is 2 while the scene plays";
@@ -301,7 +315,7 @@ TEST(GalleryRun, AReplayRunsTheSceneFromItsLabelAndComesBackToTheViewer) {
     EXPECT_EQ(run.state["viewer"]["number"], 2);
     EXPECT_EQ(run.state["banks"]["S"][1], 0);
     // "M0" opens the last viewer again; a right click then goes on after VIEWER.
-    run = game.play(140, input + click(100, 720, 515) + click(120, 10, 10, "rclick"));
+    run = game.play(240, input + click(170, 720, 515) + click(200, 10, 10, "rclick"));
     EXPECT_EQ(run.state["gameMode"], 1);
     EXPECT_EQ(run.state["viewer"]["lastNumber"], 2);
     EXPECT_EQ(run.state["banks"]["V"][1], 1);

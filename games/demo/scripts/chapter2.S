@@ -63,6 +63,10 @@
 >ナレーション
 窓から見上げると、遠くの塔の上に星が出ていた。
 \
+;; The gallery's scene replay (_view.S, viewer 2) starts here, and E20 opens
+;; its entry: FLAGSET on the E bank also writes the shared save data.
+:ASK_SCENE
+@FLAGSET E,20,20,1
 @BG BG_ROOM,2
 @OBJ_SET 0,OBJ_CLOCK,640,60
 @OBJ_SET 1,OBJ_CUP,520,500
@@ -117,6 +121,10 @@
 		\
 	}
 }
+
+;; A replay from the gallery ends here and goes back to the gallery; in the
+;; story (S1 is not 2) EXIT_KAISO does nothing.
+@EXIT_KAISO
 
 ;; Both routes meet under the sky. BG_ANIM shows a movie in place of the
 ;; background picture; it starts again at its end (a "!" before the name plays
