@@ -70,6 +70,7 @@ const char kIdle[] = "!V1=1\n:IDLE\n@VSYNC\n@GO IDLE\n";
 
 harness::GameSources galleryGame(const std::string& start) {
     harness::GameSources s;
+    s.config = "screen_size_preset = 1\nmessage_font_size = 16\n";   // the captions need a rendered font
     s.scripts["_start"] = start + kIdle;
     s.scripts["_view"] = kView;
     s.scripts["scene"] = "!V7=1\n@RETURN\n:PART\n!V8=1\n!V9=S1\n@RETURN\n";
@@ -117,6 +118,10 @@ struct Game {
             kit::Image image;
             EXPECT_TRUE(kit::readPngFile(path + "/shot" + std::to_string(f) + ".png", image)) << f;
             if (images) images->push_back(image);
+            if (const char* keep = std::getenv("GALLERY_SHOTS"))
+                std::filesystem::copy_file(path + "/shot" + std::to_string(f) + ".png",
+                                           std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(f) + ".png",
+                                           std::filesystem::copy_options::overwrite_existing);
         }
         return run;
     }
@@ -197,6 +202,7 @@ TEST(GalleryRun, PartlySeenItemsWearPlate2AndCountInTheCaption) {
     std::vector<kit::Image> shots;
     harness::GameRun run = game.play(40, move(30, 100, 80), {25, 38}, &shots);
     const auto& item = run.state["viewer"]["items"][0];
+    EXPECT_EQ(run.state["viewer"]["hoverCode"], 1);
     EXPECT_EQ(item["status"], 2);
     EXPECT_EQ(item["seen"], 1);
     EXPECT_EQ(item["pictures"], 3);
@@ -210,7 +216,7 @@ TEST(GalleryRun, PartlySeenItemsWearPlate2AndCountInTheCaption) {
         return n;
     };
     EXPECT_EQ(lit(shots[0]), 0);
-    EXPECT_GT(lit(shots[1]), 20);
+    EXPECT_GT(lit(shots[1]), 20) << run.output;
 }
 
 // ---- Music
@@ -246,6 +252,13 @@ double frequency(const std::vector<int16_t>& left, int from, int to) {
     return b > a ? crossings / 2.0 / (double(b - a) / 48000) : 0;
 }
 
+double rms(const std::vector<int16_t>& left, int from, int to) {
+    size_t a = size_t(from) * 768, b = std::min(left.size(), size_t(to) * 768);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(left[i]) * left[i];
+    return b > a ? std::sqrt(sum / double(b - a)) : 0;
+}
+
 std::vector<int16_t> leftChannel(const std::string& wav) {
     std::vector<uint8_t> bytes;
     kit::PcmAudio a;
@@ -261,7 +274,8 @@ TEST(GalleryRun, TrackButtonsSkipLockedTracksAndPlayToggles) {
     Game game("!G90=255\n!G91=255\n@VIEWER 1\n");
     addTracks(game.path);
     // TR_NEXT at 30, 70, 110 plays tracks 1-3; at 150 track 4 is locked: track 1.
-    // PLAY at 190 stops it, at 230 plays the current track again.
+    // PLAY at 190 stops it, at 230 plays the current track again. (The mix
+    // follows a button some ten frames later.)
     std::string input = click(29, 670, 75) + click(69, 670, 75) + click(109, 670, 75) + click(149, 670, 75) +
                         click(189, 190, 560) + click(229, 190, 560);
     std::string wav = game.dir / "mix.wav";
@@ -273,8 +287,10 @@ TEST(GalleryRun, TrackButtonsSkipLockedTracksAndPlayToggles) {
         double hz;
     };
     for (const Window& w : {Window{45, 65, 400}, Window{85, 105, 600}, Window{125, 145, 800}, Window{165, 185, 400},
-                            Window{200, 225, 0}, Window{245, 265, 400}})
-        EXPECT_NEAR(frequency(left, w.from, w.to), w.hz, 15) << "frames " << w.from << "-" << w.to;
+                            Window{212, 228, 0}, Window{250, 268, 400}}) {
+        if (w.hz == 0) EXPECT_LT(rms(left, w.from, w.to), 50) << "frames " << w.from << "-" << w.to;
+        else EXPECT_NEAR(frequency(left, w.from, w.to), w.hz, 15) << "frames " << w.from << "-" << w.to;
+    }
 }
 
 TEST(GalleryRun, TheMusicRoomPlaysItsItemsAndARightClickFadesOutAndCloses) {
@@ -289,7 +305,7 @@ TEST(GalleryRun, TheMusicRoomPlaysItsItemsAndARightClickFadesOutAndCloses) {
     EXPECT_EQ(run.state["banks"]["S"][1], 0);
     std::vector<int16_t> left = leftChannel(wav);
     EXPECT_NEAR(frequency(left, 50, 95), 600, 15) << "item 2 plays music 2";
-    EXPECT_NEAR(frequency(left, 170, 199), 0, 1) << "faded out";
+    EXPECT_LT(rms(left, 170, 199), 50) << "faded out";
 }
 
 // ---- Replay
