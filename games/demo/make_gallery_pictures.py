@@ -197,7 +197,7 @@ def main(out):
         write_png(os.path.join(out, "GAL2_%s.png" % suffix), replay)
         write_png(os.path.join(out, "GAL3_%s.png" % suffix), music_page(look))
     write_png(os.path.join(out, "GAL_LOCK.png"), lock_plate())
-    for name, source, top, dark in (("GT_TITLE", "TITLE", 0, 1.0), ("GT_SKY", "BG_SKY", 0, 1.0),
+    for name, source, top, dark in (("GT_NIGHT", "BG_ROOM", 0, 0.45), ("GT_SKY", "BG_SKY", 0, 1.0),
                                     ("GT_ROOM", "BG_ROOM", 0, 1.0), ("GT_TOWER", "SCROLL_TOWER", 0, 1.0),
                                     ("GT_MAP", "MAP_ROOM", 0, 1.0), ("GT_CHOICE", "BG_ROOM", 0, 0.6)):
         write_png(os.path.join(out, name + ".png"), thumbnail(read_png(os.path.join(pictures, source + ".png")), top, dark))

@@ -104,6 +104,8 @@ void endReplay(Engine& e) {
     e.dispatch.waitState = engine::kWaitNone;
     S[script::kWindowShown] = 0;
     openViewer(e, v.definition.viewerNumber);
+    // The scenario rests while the viewer shows, however the scene's last record would have ended.
+    e.dispatch.yieldRequested = 1;
 }
 
 }  // namespace screens

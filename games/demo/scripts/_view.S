@@ -15,7 +15,9 @@ M3:550,24,730,64
 ;; Viewer 1, the picture gallery. A picture counts as seen once the story has
 ;; shown it (BG, BGKEEP, SCROLL or GRA_ENTRY); until then its item wears the
 ;; PLATE and cannot be chosen. GRA gives the page pictures (base, selected,
-;; hover); with it the first field of an item is its thumbnail.
+;; hover); with it the first field of an item is its thumbnail. The title
+;; picture is not one of them: the title offers the gallery once the story
+;; has shown one (E998, see _start.S).
 :VIEW_1
 {
 TYPE:0
@@ -33,13 +35,14 @@ CAPTION:530,330
 SET:1
 }
 {
-0:GT_TITLE,TITLE
 0:GT_SKY,BG_SKY
-;; Two pictures: a click shows the next; "#ROOM_NIGHT" is composed from _bgset.
-0:GT_ROOM,BG_ROOM,#ROOM_NIGHT
+;; Two pictures: a click shows the next.
+0:GT_ROOM,BG_ROOM,BG_LAMP
 ;; "↑": the tall picture scrolls; the pointer above or below the middle moves it.
 0:GT_TOWER,SCROLL_TOWER↑
 0:GT_MAP,MAP_ROOM
+;; "#ROOM_NIGHT" is composed from the background sets (_bgset.S).
+0:GT_NIGHT,#ROOM_NIGHT
 }
 
 ;; Viewer 2, scene replay: E bit, target SCRIPT.LABEL, caption, thumbnail.
