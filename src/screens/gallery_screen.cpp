@@ -38,6 +38,11 @@ constexpr uint32_t kAllSeenColour = 0xFFFFFFFFu, kPartlySeenColour = 0xFFC0C0C0u
 constexpr const char* kCloseBackground = "S000";
 
 ViewerState& viewer(Engine& e) { return e.viewer; }
+
+// Texts in the default font advance as the message window's do.
+int32_t textPitch(const Engine& e) {
+    return e.settings.messageFontSize > 0 ? e.settings.messageFontSize : e.banks.S[script::kCharacterPitch];
+}
 ViewerDefinition& definition(Engine& e) { return e.viewer.definition; }
 
 const ViewerSet* currentSet(const Engine& e) {
@@ -112,7 +117,7 @@ void writeItemCount(Engine& e, const ViewerItem& item, ViewerPoint at) {
         kit::Image* image = kit::imageAt(e.kit.images, p->image);
         if (!image) continue;
         if (d.countFontSize != 0) text::drawSizedString(e.glyphAtlas, text, d.countFontSize, d.countFontSize, colour, x, y, *image);
-        else text::drawString(e.glyphAtlas, text, e.glyphAtlas.cellHeight, colour, x, y, *image);
+        else text::drawString(e.glyphAtlas, text, textPitch(e), colour, x, y, *image);
     }
 }
 
@@ -196,7 +201,7 @@ void redrawCaption(Engine& e, int32_t code) {
         if (d.captionFontSize != 0)
             text::drawSizedString(e.glyphAtlas, text, d.captionFontSize, d.captionFontSize, kAllSeenColour, 0,
                                   kCaptionSizedTop, *image);
-        else text::drawString(e.glyphAtlas, text, e.glyphAtlas.cellHeight, kAllSeenColour, 0, 0, *image);
+        else text::drawString(e.glyphAtlas, text, textPitch(e), kAllSeenColour, 0, 0, *image);
     }
     makeViewerDrawable(e, v.caption);
 }

@@ -71,7 +71,9 @@
 	@SAVECTRL 0
 	@GO TITLE_START
 <ギャラリー
+	;; A scene replayed from the gallery shows the message window as the story does.
 	!S1=0
+	@TW_MODE 0
 	@VIEWER 1
 	@GO TITLE_PAGE
 }
