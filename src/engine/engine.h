@@ -18,6 +18,7 @@
 #include "screens/backlog_state.h"
 #include "screens/config_state.h"
 #include "screens/dictionary_state.h"
+#include "screens/gallery_state.h"
 #include "screens/name_panel.h"
 #include "screens/panel_state.h"
 #include "screens/save_screen_state.h"

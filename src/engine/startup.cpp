@@ -18,6 +18,7 @@
 #include "kit/user_folders.h"
 #include "screens/backlog.h"
 #include "screens/message_box.h"
+#include "screens/gallery.h"
 #include "screens/save_data.h"
 #include "screens/system_settings.h"
 #include "sound/sound_channels.h"
@@ -200,7 +201,7 @@ bool runStartup(Engine& e) {
     log(e, kLogFont2);
     text::prepareGlyphCache(e);
     log(e, kLogGalleries);
-    notBuilt(e, "registerGalleries");
+    screens::registerGalleries(e);
     graphics::emptyPictureCache(e);
     graphics::rebuildGraphics(e, 0);
     graphics::registerSurfaceRestore(e);

@@ -10,6 +10,29 @@ namespace engine {
 
 namespace {
 
+// The open viewer: which one, its set, what the pointer is on, the full-screen
+// view and the item statuses of the set shown.
+nlohmann::json viewerJson(const Engine& e) {
+    const screens::ViewerState& v = e.viewer;
+    nlohmann::json items = nlohmann::json::array();
+    const auto& sets = v.definition.sets;
+    if (v.open && v.currentSet >= 0 && v.currentSet < int32_t(sets.size()))
+        for (const screens::ViewerItem& item : sets[size_t(v.currentSet)].items)
+            items.push_back({{"status", item.status}, {"seen", item.seen}, {"pictures", item.pictures}});
+    return {{"open", v.open},
+            {"number", v.definition.viewerNumber},
+            {"lastNumber", v.lastViewerNumber},
+            {"set", v.currentSet},
+            {"hoverCode", v.viewerHoverCode},
+            {"currentTrack", v.currentTrack},
+            {"bigView", v.full.bigView},
+            {"direction", v.full.direction},
+            {"zoom", v.full.zoom},
+            {"field", v.full.field},
+            {"totals", {v.definition.totalSeen, v.definition.totalPictures}},
+            {"items", items}};
+}
+
 // The recorded pages, the scroll position and the backlog screen's rows.
 nlohmann::json backlogJson(const Engine& e) {
     const screens::BacklogState& b = e.backlog;
@@ -115,6 +138,7 @@ std::string stateDumpJson(const Engine& e) {
                                         {"speakerVoices", kit::cp932ToUtf8(w.lastPage.speakerVoices)}}}};
     j["backlog"] = backlogJson(e);
     j.update(titleScreensJson(e));
+    j["viewer"] = viewerJson(e);
     j["lastVoice"] = kit::cp932ToUtf8(e.sound.lastVoice);
     return j.dump();
 }

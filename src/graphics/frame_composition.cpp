@@ -19,6 +19,7 @@
 #include "screens/confirm_panel.h"
 #include "screens/dictionary.h"
 #include "screens/save_screens.h"
+#include "screens/gallery.h"
 #include "screens/system_menu.h"
 #include "screens/title_screens.h"
 #include "script/s_bank.h"
@@ -206,6 +207,7 @@ void drawChoices(Engine& e) { screens::drawChoiceList(e); }
 void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
     if (e.dispatch.gameMode == engine::kModeTitleScreen) screens::drawTitleScreen(e);
+    if (e.dispatch.gameMode == engine::kModeViewer) screens::drawViewer(e);
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);

@@ -14,6 +14,7 @@
 #include "screens/dictionary.h"
 #include "screens/title_screens.h"
 #include "screens/save_screens.h"
+#include "screens/gallery.h"
 #include "script/g_bank.h"
 #include "engine/error_report.h"
 #include "script/s_bank.h"
@@ -261,6 +262,7 @@ void rebuildGraphics(Engine& e, int flag) {
     screens::remakeDictionaryDrawables(e);
     screens::remakeTitleScreenDrawables(e);
     screens::remakeSaveScreenDrawables(e);
+    screens::remakeViewerDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

@@ -464,13 +464,8 @@ void sampleScreen(Engine& e, int32_t w, int32_t h, std::vector<uint8_t>& out) {
 }
 
 bool seenMarkRange(Engine& e, const script::Command& c) {
-    const auto& list = e.gallery.galleryPictureList;
-    auto find = [&](const std::string& name) {
-        auto it = std::find(list.begin(), list.end(), data::upperCase(name));
-        return it == list.end() ? -1 : int32_t(it - list.begin());
-    };
     if (c.texts.size() < 3 || c.values.empty()) return false;
-    int32_t first = find(c.texts[1]), last = find(c.texts[2]);
+    int32_t first = galleryPictureIndex(e, c.texts[1]), last = galleryPictureIndex(e, c.texts[2]);
     if (first < 0 || last < 0 || last < first) return false;
     for (int32_t i = first; i <= last; ++i) scenario::setSeenMark(e.interp, i, c.values[0] != 0);
     return true;

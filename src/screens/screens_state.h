@@ -201,10 +201,6 @@ struct SystemSettingsState {
     std::array<SoundTestButton, kSoundTests> soundTests;
 };
 
-struct ViewerState {
-    int32_t lastViewerNumber = 0;   // VIEWER 0 opens this one again
-};
-
 struct ScreenModeState {
     int32_t gameAreaOffsetX = 0;   // where the game area sits in the window (letterboxing)
     int32_t gameAreaOffsetY = 0;

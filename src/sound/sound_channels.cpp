@@ -214,6 +214,7 @@ void stopMusicPlayers(Engine& e) {
     stopMusicStream(e);
     release(e, state(e).music);
     state(e).musicFade = state(e).musicFadeStep = 0;
+    state(e).musicPaused = false;
 }
 
 void updateAvailability(Engine& e) {
@@ -513,6 +514,31 @@ void fadeMusic(Engine& e, int32_t step) {
 void stopMusic(Engine& e) {
     stopMusicPlayers(e);
     e.banks.S[kMusicPlaying] = 0;
+}
+
+int32_t musicState(Engine& e) {
+    SoundState& s = state(e);
+    if (streamedMusic(e)) return s.stream.playState;
+    if (s.music < 0) return 0;
+    if (kit::kitSoundPlaying(e.kit, s.music)) return 1;
+    return s.musicPaused ? 2 : 0;
+}
+
+// Kit music has no pause of its own: it is stopped and kept, and played again.
+void pauseMusic(Engine& e) {
+    SoundState& s = state(e);
+    if (streamedMusic(e)) return pauseMusicStream(e);
+    if (musicState(e) != 1) return;
+    kit::kitStopSound(e.kit, s.music);
+    s.musicPaused = true;
+}
+
+void resumeMusic(Engine& e) {
+    SoundState& s = state(e);
+    if (streamedMusic(e)) return resumeMusicStream(e);
+    if (musicState(e) != 2) return;
+    s.musicPaused = false;
+    kit::kitPlaySound(e.kit, s.music, e.banks.S[kMusicOnce] == 0);
 }
 
 void restartCurrentMusic(Engine& e) {

@@ -65,6 +65,11 @@ void stopLoopingEffects(Engine& engine);
 void playMusic(Engine& engine, int32_t number);
 void fadeMusic(Engine& engine, int32_t step);
 void stopMusic(Engine& engine);
+// The music player's state: 0 stopped, 1 playing, 2 paused.
+int32_t musicState(Engine& engine);
+// Pauses playing music; resume continues paused music.
+void pauseMusic(Engine& engine);
+void resumeMusic(Engine& engine);
 // Starts the current music number again (the stream's resume when nothing is open).
 void restartCurrentMusic(Engine& engine);
 

@@ -90,6 +90,7 @@ struct SoundState {
     int32_t crossFadeChannel = 0;   // LPSEXF alternates channels 0 and 1
     int32_t musicFade = 0;          // kit music: counter from kKitMusicFadeStart down
     int32_t musicFadeStep = 0;
+    bool musicPaused = false;       // kit music stopped by a pause, to be played again
     // Remembered for replay, saves and the backlog.
     std::string lastVoice;
     std::vector<std::string> pageVoices;

@@ -134,7 +134,7 @@ class ScreenCommands : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     const ScreenCase& c = GetParam();
     std::map<std::string, std::string> scripts = {{"_start", std::string(c.command) + "\n!V1=1\n" + kIdle},
-                                                  {"_view", "!V9=1\n"},
+                                                  {"_view", "#RULE\n#RULE_VIEWER\n:VIEW_0\n{\n}\n:VIEW_1\n{\n}\n"},
                                                   {"mapctrl", "#RULE\n#RULE_ETC\nSIZE:10,10\n"}};
     auto open = harness::playScripts(scripts, 4);
     ASSERT_EQ(open.status, 0) << open.output;

@@ -61,8 +61,13 @@ std::string copyDemo(const testing_support::TempDir& dir) {
     return game;
 }
 
+// The autoplay is a first-time player's: the shared save data an earlier run
+// left (seen pictures open the title's gallery entry) goes first.
+void forgetEarlierRuns(const std::string& game) { std::filesystem::remove_all(game + "/save"); }
+
 harness::GameRun play(const std::string& game, int frames, const std::vector<Shot>& shots,
                       harness::Display display = harness::Display::Headless) {
+    forgetEarlierRuns(game);
     std::string args = "--input " + testing_support::shellQuote(kAutoplay);
     for (const Shot& s : shots)
         args += " --screenshot " + std::to_string(s.frame) + ":" + testing_support::shellQuote(game + "/" + s.name + ".png");
@@ -169,6 +174,7 @@ TEST(DemoPlay, TheNameIsAskedAndTheWheelAndTheButtonReachTheBacklog) {
     EXPECT_EQ(wheel.state["messageWindow"]["speaker"], "ナレーション");   // the previous page's speaker
     // The button's middle is at (588, 396) in the game; the window's menu bar
     // (22 pixels) sits above the game area.
+    forgetEarlierRuns(game);
     harness::GameRun button = harness::runGame(game, 1350, start + "1340 click 588 418\n");
     ASSERT_EQ(button.status, 0) << button.output;
     EXPECT_EQ(button.state["overlay"], 2);

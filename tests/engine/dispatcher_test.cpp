@@ -368,7 +368,9 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().banks.S[script::kMusicPlaying], 0);   // music stopped
     EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
     EXPECT_EQ(e().dispatch.overlay, kOverlayNone);   // the configuration screen closed
-    for (const char* h : {"closeViewer", "endReplay"}) EXPECT_TRUE(called(h)) << h;
+    EXPECT_FALSE(e().viewer.open);
+    // The replay (S1 = 2) ended: one started from the selection tree goes back to it.
+    EXPECT_TRUE(called("openSelectionTree"));
     EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 

@@ -19,12 +19,19 @@
 @MUSIC 0
 @ANIM OPENING
 ;; The title picture fades in (code 2) while the title music starts.
+:TITLE_PAGE
 @MUSIC 1
 @BG TITLE,2
 ;; The title text uses the full-screen text mode: no window picture, the
 ;; text stands anywhere on the screen. A line holding only a backslash waits
 ;; for the click that starts the game.
 @TW_MODE 1
+;; ギャラリー: once the story has shown a picture of the gallery (E998, kept
+;; with the shared save data) the title offers the gallery beside the start.
+@IF E998==1
+{
+	@GO TITLE_ENTRIES
+}
 @CV NARR001
 　
 　
@@ -38,6 +45,7 @@
 　
 　　　　　　　　クリックではじめる
 \
+:TITLE_START
 @TW_MODE 0
 ;; ロード: once a save exists (S24 = 0) the title offers to load one. The load
 ;; screen (LOAD 0) pages through the saves; closing it asks again.
@@ -62,3 +70,30 @@
 @CALL CHAPTER2
 @CALL ENDING
 @GO TITLE
+
+;; The title's entries: a choice under the title text. "ギャラリー" opens the
+;; viewers of _view.S; closing them comes back to the title page. The gallery
+;; runs outside a game (S1 = 0), and the story starts as one again.
+:TITLE_ENTRIES
+@CV NARR001
+　
+　
+　
+　
+　
+　
+　　　　　　　　　　小さな物語
+　　　　　　　　　ＯＲＢＥ　デモ
+@SELECT
+{
+<はじめる
+	!S1=1
+	@SAVECTRL 0
+	@GO TITLE_START
+<ギャラリー
+	;; A scene replayed from the gallery shows the message window as the story does.
+	!S1=0
+	@TW_MODE 0
+	@VIEWER 1
+	@GO TITLE_PAGE
+}

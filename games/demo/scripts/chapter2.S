@@ -64,6 +64,10 @@
 窓から見上げると、遠くの塔の上に星が出ていた。
 \
 @DICT 24
+;; The gallery's scene replay (_view.S, viewer 2) starts here, and E20 opens
+;; its entry: FLAGSET on the E bank also writes the shared save data.
+:ASK_SCENE
+@FLAGSET E,20,20,1
 ;; Back in the room the two stand together again: SPR places them at once
 ;; (transition 0), and BGKEEP, which keeps them, lets the room and the two
 ;; of them fade in over the last picture together.
@@ -129,6 +133,10 @@
 		\
 	}
 }
+
+;; A replay from the gallery ends here and goes back to the gallery; in the
+;; story (S1 is not 2) EXIT_KAISO does nothing.
+@EXIT_KAISO
 
 ;; Both routes meet under the sky. BG_ANIM shows a movie in place of the
 ;; background picture; it starts again at its end (a "!" before the name plays
