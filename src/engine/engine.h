@@ -14,6 +14,7 @@
 #include "debug/debug_state.h"
 #include "debug/small_text.h"
 #include "graphics/graphics_state.h"
+#include "graphics/manga_symbols.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
 #include "screens/name_panel.h"
@@ -49,6 +50,7 @@ struct Engine {
     sound::SoundState sound;
     graphics::MovieState movie;
     graphics::TransitionState transition;
+    graphics::MangaSymbols manga;
     screens::ChoiceState choices;
     screens::SaveState saves;
     screens::BacklogState backlog;

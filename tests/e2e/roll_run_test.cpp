@@ -1,0 +1,154 @@
+// The credit roll as a game shows it: lines rising a pixel a frame from the
+// bottom, one interval apart and centred on the roll's x, two backgrounds
+// cross-fading, SLEEP stopping the lines, the faster roll after a click once
+// the game was cleared, and the scenario going on after the fade-out.
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+#include "kit/png_io.h"
+
+namespace {
+
+kit::Image solid(int w, int h, uint32_t color) {
+    kit::Image image = kit::makeImage(w, h);
+    std::fill(image.pixels.begin(), image.pixels.end(), color);
+    return image;
+}
+
+uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF; }
+
+// ROLLMODE 1,400,500,40: lines centred on x 400, a line every 31 frames
+// (10000 / 60 = 166 clock units a frame against 5000), 40 pixels high.
+harness::GameSources rollGame(const std::string& before, const std::string& lines) {
+    harness::GameSources s;
+    s.config = "screen_size_preset = 1\nmessage_font_size = 16\n";
+    s.scripts["_start"] = "!S1=1\n" + before + "@ROLLMODE 1,400,500,40\n@BG SKYA\n" + lines +
+                          "@ROLLMODE 0\n!V1=1\n:IDLE\n@VSYNC\n@GO IDLE\n";
+    s.pictures["SKYA"] = solid(800, 600, kit::bgra(200, 0, 0));
+    s.pictures["SKYB"] = solid(800, 600, kit::bgra(0, 0, 200));
+    return s;
+}
+
+struct Shots {
+    harness::GameRun run;
+    std::map<int, kit::Image> images;
+};
+
+Shots play(const std::string& game, int frames, const std::vector<int>& shots = {}, const std::string& input = "") {
+    std::string args;
+    for (int f : shots) args += " --screenshot " + std::to_string(f) + ":" + game + "/shot" + std::to_string(f) + ".png";
+    Shots r;
+    r.run = harness::runGame(game, frames, input, args);
+    for (int f : shots)
+        EXPECT_TRUE(kit::readPngFile(game + "/shot" + std::to_string(f) + ".png", r.images[f])) << r.run.output;
+    return r;
+}
+
+std::vector<int> lineYs(const harness::GameRun& run) {
+    std::vector<int> ys;
+    for (const auto& line : run.state["roll"]["lines"]) ys.push_back(line["y"]);
+    return ys;
+}
+
+// The rows in which the screenshot has text over the background colour, in x 300..500.
+std::pair<int, int> textRows(const kit::Image& image, uint32_t background) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 300; x < 500; ++x)
+            if (at(image, x, y) != background) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(RollRun, LinesRiseAPixelAFrameOneIntervalApartOverCrossFadingBackgrounds) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, rollGame("", "ONE\nTWO\n\nTHREE\n@BG SKYB\nFOUR\n")), "");
+    // ONE comes in frame 1 at y 600 and has risen once by the end of that frame.
+    Shots a = play(game, 61, {40, 60, 200});
+    ASSERT_TRUE(a.run.state.is_object()) << a.run.output;
+    EXPECT_EQ(a.run.state["gameMode"], 7);
+    EXPECT_EQ(a.run.state["banks"]["S"][17], 1);
+    EXPECT_EQ(lineYs(a.run), (std::vector<int>{540, 571}));   // ONE, and TWO 31 frames later
+    const auto& one = a.run.state["roll"]["lines"][0];
+    int width = 3 * 16 / 2 + 20;   // three letters at half the font size, and the margins
+    EXPECT_EQ(one["x"], 400 - width / 2);
+    Shots b = play(game, 71);
+    EXPECT_EQ(lineYs(b.run), (std::vector<int>{530, 561}));   // ten frames, ten pixels
+    // The background fades in a step a frame over black.
+    EXPECT_EQ(a.run.state["roll"]["backgrounds"][1], 60);
+    EXPECT_EQ(at(a.images[60], 5, 5), uint32_t(200 * 60 / 255) << 16);
+    // The screenshots show the lines where the roll holds them: ONE's text
+    // stands in the rows from its y down, 20 rows higher after 20 frames.
+    uint32_t back40 = at(a.images[40], 5, 5), back60 = at(a.images[60], 5, 5);
+    auto rows40 = textRows(a.images[40], back40), rows60 = textRows(a.images[60], back60);
+    EXPECT_GE(rows40.first, 560);
+    EXPECT_EQ(rows60.first, rows40.first - 20);
+
+    // A blank line leaves a gap of one interval: THREE stands 62 below TWO.
+    Shots c = play(game, 126);
+    std::vector<int> ys = lineYs(c.run);
+    ASSERT_EQ(ys.size(), 3u);
+    EXPECT_EQ(ys[2] - ys[1], 62);
+    // The second background fades in while the first fades out.
+    Shots d = play(game, 200, {199});
+    auto fades = d.run.state["roll"]["backgrounds"];
+    EXPECT_GT(int(fades[0]), 0);
+    EXPECT_LT(int(fades[1]), 255);
+    uint32_t mixed = at(d.images[199], 5, 5);
+    EXPECT_GT(mixed >> 16 & 0xFF, 0u);
+    EXPECT_GT(mixed & 0xFF, 0u);
+}
+
+TEST(RollRun, SleepStopsTheLinesAndTheScenarioGoesOnAfterTheFadeOut) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    ASSERT_EQ(harness::buildGame(game, rollGame("", "ONE\n@SLEEP 500\nTWO\n")), "");
+    // SLEEP runs at the second request (frame 32): the timed wait holds 32
+    // frames, and the lines stay where they were after it.
+    Shots a = play(game, 80);
+    Shots b = play(game, 90);
+    ASSERT_TRUE(b.run.state.is_object()) << b.run.output;
+    EXPECT_EQ(b.run.state["roll"]["frozen"], true);
+    EXPECT_EQ(lineYs(a.run), lineYs(b.run));
+    // ROLLMODE 0 fades everything out over 256 frames, then the script goes on.
+    Shots ending = play(game, 200);
+    EXPECT_EQ(ending.run.state["gameMode"], 7);
+    EXPECT_GT(int(ending.run.state["roll"]["endingCounter"]), 0);
+    Shots after = play(game, 500);
+    EXPECT_EQ(after.run.state["gameMode"], 1);
+    EXPECT_EQ(after.run.state["banks"]["S"][17], 0);
+    EXPECT_EQ(after.run.state["banks"]["V"][1], 1);
+    EXPECT_TRUE(harness::errorTexts(after.run).empty()) << after.run.state["errors"].dump();
+}
+
+TEST(RollRun, AClickSpeedsTheRollUpOnlyOnceTheGameWasCleared) {
+    for (bool cleared : {false, true}) {
+        testing_support::TempDir dir;
+        std::string game = dir.path.string();
+        ASSERT_EQ(harness::buildGame(game, rollGame(cleared ? "!E999=1\n" : "", "ONE\nTWO\nTHREE\n")), "");
+        Shots a = play(game, 20, {}, "10 click 400 300\n");
+        Shots b = play(game, 21, {}, "10 click 400 300\n");
+        ASSERT_TRUE(b.run.state.is_object()) << b.run.output;
+        EXPECT_EQ(b.run.state["roll"]["fast"], cleared);
+        ASSERT_FALSE(lineYs(a.run).empty());
+        EXPECT_EQ(lineYs(a.run)[0] - lineYs(b.run)[0], cleared ? 30 : 1);
+    }
+}
+
+TEST(RollRun, EmptyAndVeryLongLinesDoNoHarm) {
+    testing_support::TempDir dir;
+    std::string game = dir.path.string();
+    std::string longLine(3000, 'W');
+    ASSERT_EQ(harness::buildGame(game, rollGame("", "\n\n" + longLine + "\n\n")), "");
+    Shots r = play(game, 500, {150});
+    ASSERT_EQ(r.run.status, 0) << r.run.output;
+    EXPECT_EQ(r.run.state["gameMode"], 1);
+    EXPECT_EQ(r.run.state["banks"]["V"][1], 1);
+    EXPECT_EQ(harness::errorTexts(r.run), (std::vector<std::string>{"_START.S(6): ロールの行が長すぎる"}));
+}
+
+}  // namespace
