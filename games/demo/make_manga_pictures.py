@@ -3,13 +3,12 @@
 (PNG, standard library only).
 
 The symbols are defined in scripts/_manpu.S: a sweat drop in three frames
-(it swells, then slides down), a sparkle in two and an anger mark. The skies
+(it swells, then slides down) and a sparkle in two. The skies
 are the roll's backgrounds in ending.S: a dusk sky and a starry night that
 cross-fade under the credits.
 The pictures are committed; run this again only to change them:
     python3 games/demo/make_manga_pictures.py games/demo/pictures
 """
-import math
 import os
 import random
 import sys
@@ -31,7 +30,7 @@ def drop(scale):
 
     def tip(x, y):   # a cone from the circle up to the point
         t = (cy - y) / (cy - 3) if cy > 3 else 0
-        return min(y - 3, r * (1 - t) - abs(x - cx)) if y <= cy else -1
+        return min(y - 3, r * (1 - t) - abs(x - cx)) if y <= cy else -10
     shape(img, union(ellipse(cx, cy, r, r), tip), WATER)
     shape(img, ellipse(cx - r / 3, cy - r / 4, r / 4, r / 3), SHINE)
     return img
@@ -50,21 +49,6 @@ def sparkle(size):
     return img
 
 
-def anger():
-    """The cross-shaped vein mark, four bent strokes in red."""
-    img = canvas(36, 36)
-    red = (220, 40, 50, 255)
-    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
-        def arc(x, y, sx=sx, sy=sy):
-            u, v = (x - 18) * sx, (y - 18) * sy
-            if u < 2 or v < 2:
-                return -2
-            d = math.hypot(u - 14, v - 14)
-            return 3.2 - abs(d - 10)
-        shape(img, arc, red)
-    return img
-
-
 def sky(top, bottom, stars):
     """A vertical gradient, with stars scattered over the upper part."""
     img = [[tuple(int(top[i] + (bottom[i] - top[i]) * y / (SCREEN_H - 1)) for i in range(3)) + (255,)] * SCREEN_W
@@ -79,12 +63,11 @@ def sky(top, bottom, stars):
 
 def main(out):
     pictures = {
-        "MANPU_ASE1": drop(0.6),
+        "MANPU_ASE1": drop(0.8),
         "MANPU_ASE2": drop(1.0),
         "MANPU_ASE3": drop(0.9),
         "MANPU_KIRA1": sparkle(9),
         "MANPU_KIRA2": sparkle(14),
-        "MANPU_IKARI": anger(),
         "ROLL_SKY1": sky((70, 60, 130), (250, 160, 110), 0),
         "ROLL_SKY2": sky((6, 10, 40), (40, 50, 110), 220),
     }

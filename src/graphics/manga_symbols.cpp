@@ -194,10 +194,24 @@ void applyEvents(Engine& e, MangaSlot& s, const MangaFrameResult& r) {
     }
 }
 
+// One frame of a slot's symbol, and what it asks of the engine.
+void advanceSlot(Engine& e, int32_t i) {
+    MangaSlot& s = e.manga.slots[size_t(i)];
+    if (s.animation.state == kMangaInactive) return;
+    MangaFrameResult r = runMangaFrame(s.animation, s.program, e.clock.framesToSkip);
+    applyEvents(e, s, r);
+    if (r.badCode) report(e, s.name);
+    // A symbol that holds the script and never ends would stop the game for good.
+    if (r.neverEnds && i == kMangaDevoteSlot && e.manga.scriptHeld) {
+        report(e, "DEVOTE");
+        e.manga.scriptHeld = false;
+    }
+    if (r.ended) mangaClear(e, i);
+}
+
 }  // namespace
 
 void startMangaSymbol(Engine& e, const std::string& name, int32_t slot, bool restore) {
-    (void)restore;   // a restored symbol starts as MANPU starts it; the next frame runs it
     if (slot < 0 || slot >= kMangaSlots) {
         report(e, name + "," + std::to_string(slot));   // there are only kMangaSlots slots
         return;
@@ -216,22 +230,13 @@ void startMangaSymbol(Engine& e, const std::string& name, int32_t slot, bool res
     // An entry without frame pictures starts nothing, so it holds nothing.
     if (slot == kMangaDevoteSlot && s.animation.state == kMangaInactive) e.manga.scriptHeld = false;
     text::finishTyping(e);
+    // A symbol put back by a load takes its first step at once: it stands
+    // where its program puts it while the load's transition shows the screen.
+    if (restore) advanceSlot(e, slot);
 }
 
 void mangaUpdate(Engine& e) {
-    for (int32_t i = 0; i < kMangaSlots; ++i) {
-        MangaSlot& s = e.manga.slots[size_t(i)];
-        if (s.animation.state == kMangaInactive) continue;
-        MangaFrameResult r = runMangaFrame(s.animation, s.program, e.clock.framesToSkip);
-        applyEvents(e, s, r);
-        if (r.badCode) report(e, s.name);
-        // A symbol that holds the script and never ends would stop the game for good.
-        if (r.neverEnds && i == kMangaDevoteSlot && e.manga.scriptHeld) {
-            report(e, "DEVOTE");
-            e.manga.scriptHeld = false;
-        }
-        if (r.ended) mangaClear(e, i);
-    }
+    for (int32_t i = 0; i < kMangaSlots; ++i) advanceSlot(e, i);
 }
 
 void mangaClear(Engine& e, int32_t index) {

@@ -129,10 +129,11 @@ TEST(MangaRun, ASymbolSavedWhileRunningRunsAgainAfterALoad) {
     harness::GameRun saved = harness::runGame(game, 30, "20 key s\n");
     ASSERT_TRUE(saved.state.is_object()) << saved.output;
     EXPECT_EQ(slot(saved, 2)["name"], "SPIN");
-    Shots loaded = play(game, {3, 40}, 41, "10 key l\n");
+    // The load shows itself with a transition; the symbol is back and running after it.
+    Shots loaded = play(game, {3, 150}, 151, "10 key l\n");
     ASSERT_TRUE(loaded.run.state.is_object()) << loaded.run.output;
     EXPECT_EQ(at(loaded.images[3], 200, 200), 0u) << "the second run starts without the symbol";
-    uint32_t shown = at(loaded.images[40], 200, 200);
+    uint32_t shown = at(loaded.images[150], 200, 200);
     EXPECT_TRUE(shown == kBlue || shown == kGreen) << std::hex << shown;
     EXPECT_EQ(slot(loaded.run, 2)["name"], "SPIN");
     EXPECT_EQ(slot(loaded.run, 2)["state"], 1);
@@ -144,7 +145,7 @@ TEST(MangaRun, BadDefinitionsAreReportedAndNothingHangs) {
     for (int i = 0; i < 10000; ++i) longProgram += i ? ",X+1" : "X+1";
     std::string manpu = ":BAD\nGRA:WHITE,NOPE\nZ1,P=,PX,P2,W5,E\n"
                         ":LONG\nGRA:WHITE\n" + longProgram + "\n"
-                        ":MANY\nGRA_C:W,300\nE\n"
+                        ":MANY\nGRA_C:W,300\nW100,E\n"
                         ":DEVOTED\nGRA:WHITE\nTYPE:ABS,DEVOTE\nE\n"
                         ":HOLDING\nGRA:WHITE\nTYPE:ABS,DEVOTE\nH\n";
     testing_support::TempDir dir;
