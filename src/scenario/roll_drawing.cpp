@@ -18,10 +18,12 @@ constexpr char kMsgRollLineTooLong[] = "\x83\x8d\x81[\x83\x8b\x82\xcc\x8ds\x82\x
 constexpr int32_t kLineMargin = 20;       // the picture is this much wider than its text
 constexpr int32_t kFullOpacity = 256;     // the ending's factor before the fade-out
 
-void drawFaded(Engine& e, int32_t x, int32_t y, int32_t drawable, int32_t opacity, int32_t factor) {
-    if (drawable < 0) return;
-    kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, factor * opacity / kFullOpacity);
-    kit::kitDrawPicture(e.kit, x, y, drawable, true);
+// Backgrounds count as opaque, as the scene's background does; lines keep their alpha.
+void drawFaded(Engine& e, int32_t x, int32_t y, int32_t drawable, int32_t opacity, int32_t factor, bool transparent) {
+    int32_t shown = factor * opacity / kFullOpacity;
+    if (drawable < 0 || shown <= 0) return;
+    kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, shown);
+    kit::kitDrawPicture(e.kit, x, y, drawable, transparent);
 }
 
 void finishRoll(Engine& e) {
@@ -63,9 +65,9 @@ RollLine makeRollLine(Engine& e, const std::string& text) {
 void drawRoll(Engine& e, int32_t ox, int32_t oy) {
     RollState& r = e.interp.roll;
     int32_t factor = r.endingCounter != 0 ? kFullOpacity - r.endingCounter : kFullOpacity;
-    for (const RollBackground& b : r.backgrounds) drawFaded(e, ox, oy, b.drawable, b.opacity, factor);
+    for (const RollBackground& b : r.backgrounds) drawFaded(e, ox, oy, b.drawable, b.opacity, factor, false);
     for (const RollLine& line : r.lines)
-        if (line.occupied) drawFaded(e, ox + line.x, oy + line.y, line.drawable, line.opacity, factor);
+        if (line.occupied) drawFaded(e, ox + line.x, oy + line.y, line.drawable, line.opacity, factor, true);
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
     if (r.endingCounter == 0) return;
     if (factor <= 0) finishRoll(e);

@@ -6,18 +6,14 @@
 
 #include <algorithm>
 
-#include "game_harness.h"
-#include "kit/png_io.h"
+#include "manga_roll_shots.h"
 
 namespace {
 
-kit::Image solid(int w, int h, uint32_t color) {
-    kit::Image image = kit::makeImage(w, h);
-    std::fill(image.pixels.begin(), image.pixels.end(), color);
-    return image;
-}
-
-uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF; }
+using shots::at;
+using shots::play;
+using shots::Shots;
+using shots::solid;
 
 const uint32_t kRed = 0xC80000, kBlue = 0x0000C8, kGreen = 0x00C800;
 
@@ -30,21 +26,6 @@ harness::GameSources symbolGame(const std::string& manpu, const std::string& sta
     s.pictures["BLUE"] = solid(20, 20, kit::bgra(0, 0, 200));
     s.pictures["GREEN"] = solid(20, 20, kit::bgra(0, 200, 0));
     s.pictures["WHITE"] = solid(20, 20, kit::bgra(255, 255, 255));
-    return s;
-}
-
-struct Shots {
-    harness::GameRun run;
-    std::map<int, kit::Image> images;
-};
-
-Shots play(const std::string& game, const std::vector<int>& frames, int total, const std::string& input = "") {
-    std::string args;
-    for (int f : frames) args += " --screenshot " + std::to_string(f) + ":" + game + "/shot" + std::to_string(f) + ".png";
-    Shots s;
-    s.run = harness::runGame(game, total, input, args);
-    for (int f : frames)
-        EXPECT_TRUE(kit::readPngFile(game + "/shot" + std::to_string(f) + ".png", s.images[f])) << s.run.output;
     return s;
 }
 
@@ -66,7 +47,7 @@ TEST(MangaRun, SymbolsFollowTheirProgramsInFrontOfAndBehindTheSprites) {
                                                   "@MANPU COUNTED,3\n@MANPU FOREVER,4\n@MANPU DROP,5\n!V1=1\n")),
               "");
     // Everything up to the idle loop runs in frame 0, and each symbol's first ops with it.
-    Shots s = play(game, {0, 1, 2, 3, 5, 18, 30, 60}, 61);
+    Shots s = play(game, 61, {0, 1, 2, 3, 5, 18, 30, 60});
     ASSERT_TRUE(s.run.state.is_object()) << s.run.output;
     EXPECT_EQ(s.run.state["banks"]["V"][1], 1);
     EXPECT_EQ(harness::errorTexts(s.run), (std::vector<std::string>{"_START.S(8): 漫符エラー:DROP,5"}));
@@ -130,7 +111,7 @@ TEST(MangaRun, ASymbolSavedWhileRunningRunsAgainAfterALoad) {
     ASSERT_TRUE(saved.state.is_object()) << saved.output;
     EXPECT_EQ(slot(saved, 2)["name"], "SPIN");
     // The load shows itself with a transition; the symbol is back and running after it.
-    Shots loaded = play(game, {3, 150}, 151, "10 key l\n");
+    Shots loaded = play(game, 151, {3, 150}, "10 key l\n");
     ASSERT_TRUE(loaded.run.state.is_object()) << loaded.run.output;
     EXPECT_EQ(at(loaded.images[3], 200, 200), 0u) << "the second run starts without the symbol";
     uint32_t shown = at(loaded.images[150], 200, 200);

@@ -4,18 +4,14 @@
 // the game was cleared, and the scenario going on after the fade-out.
 #include <gtest/gtest.h>
 
-#include "game_harness.h"
-#include "kit/png_io.h"
+#include "manga_roll_shots.h"
 
 namespace {
 
-kit::Image solid(int w, int h, uint32_t color) {
-    kit::Image image = kit::makeImage(w, h);
-    std::fill(image.pixels.begin(), image.pixels.end(), color);
-    return image;
-}
-
-uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF; }
+using shots::at;
+using shots::play;
+using shots::Shots;
+using shots::solid;
 
 // ROLLMODE 1,400,500,40: lines centred on x 400, a line every 31 frames
 // (10000 / 60 = 166 clock units a frame against 5000), 40 pixels high.
@@ -29,21 +25,6 @@ harness::GameSources rollGame(const std::string& before, const std::string& line
     s.pictures["SKYA"] = solid(800, 600, kit::bgra(200, 0, 0));
     s.pictures["SKYB"] = solid(800, 600, kit::bgra(0, 0, 200));
     return s;
-}
-
-struct Shots {
-    harness::GameRun run;
-    std::map<int, kit::Image> images;
-};
-
-Shots play(const std::string& game, int frames, const std::vector<int>& shots = {}, const std::string& input = "") {
-    std::string args;
-    for (int f : shots) args += " --screenshot " + std::to_string(f) + ":" + game + "/shot" + std::to_string(f) + ".png";
-    Shots r;
-    r.run = harness::runGame(game, frames, input, args);
-    for (int f : shots)
-        EXPECT_TRUE(kit::readPngFile(game + "/shot" + std::to_string(f) + ".png", r.images[f])) << r.run.output;
-    return r;
 }
 
 std::vector<int> lineYs(const harness::GameRun& run) {
