@@ -14,6 +14,7 @@
 #include "debug/debug_state.h"
 #include "debug/small_text.h"
 #include "graphics/graphics_state.h"
+#include "graphics/manga_symbols.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
 #include "screens/config_state.h"
@@ -54,6 +55,7 @@ struct Engine {
     sound::SoundState sound;
     graphics::MovieState movie;
     graphics::TransitionState transition;
+    graphics::MangaSymbols manga;
     screens::ChoiceState choices;
     screens::SaveState saves;
     screens::SaveScreenState saveScreen;

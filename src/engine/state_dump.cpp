@@ -67,6 +67,28 @@ nlohmann::json titleScreensJson(const Engine& e) {
 
 namespace {
 
+// The manga symbols' slots and the roll's lines, as the tests of both look at them.
+nlohmann::json mangaJson(const Engine& e) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (const graphics::MangaSlot& s : e.manga.slots) {
+        const graphics::MangaAnimation& a = s.animation;
+        slots.push_back({{"name", kit::cp932ToUtf8(s.name)}, {"state", a.state}, {"frame", a.frame},
+                         {"opacity", a.opacity}, {"layer", a.layer}, {"x", a.x + s.anchorX},
+                         {"y", a.y + s.anchorY}, {"frames", s.frameCount}});
+    }
+    return {{"slots", slots}, {"scriptHeld", e.manga.scriptHeld}};
+}
+
+nlohmann::json rollJson(const Engine& e) {
+    const scenario::RollState& r = e.interp.roll;
+    nlohmann::json lines = nlohmann::json::array(), backgrounds = nlohmann::json::array();
+    for (const scenario::RollLine& line : r.lines)
+        if (line.occupied) lines.push_back({{"x", line.x}, {"y", line.y}, {"opacity", line.opacity}});
+    for (const scenario::RollBackground& b : r.backgrounds) backgrounds.push_back(b.opacity);
+    return {{"lines", lines}, {"backgrounds", backgrounds}, {"fast", r.fast}, {"frozen", r.frozen},
+            {"endingCounter", r.endingCounter}};
+}
+
 template <typename Array>
 nlohmann::json bank(const Array& values) {
     nlohmann::json out = nlohmann::json::array();
@@ -139,6 +161,8 @@ std::string stateDumpJson(const Engine& e) {
     j["backlog"] = backlogJson(e);
     j.update(titleScreensJson(e));
     j["viewer"] = viewerJson(e);
+    j["manga"] = mangaJson(e);
+    j["roll"] = rollJson(e);
     j["lastVoice"] = kit::cp932ToUtf8(e.sound.lastVoice);
     return j.dump();
 }

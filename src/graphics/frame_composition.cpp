@@ -7,6 +7,7 @@
 #include "engine/error_report.h"
 #include "graphics/image_helpers.h"
 #include "graphics/layers.h"
+#include "graphics/manga_symbols.h"
 #include "graphics/movies.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_messages.h"
@@ -208,6 +209,8 @@ void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
     if (e.dispatch.gameMode == engine::kModeTitleScreen) screens::drawTitleScreen(e);
     if (e.dispatch.gameMode == engine::kModeViewer) screens::drawViewer(e);
+    if (e.dispatch.gameMode == engine::kModeRoll)
+        scenario::drawRoll(e, e.screenMode.gameAreaOffsetX, e.screenMode.gameAreaOffsetY);
 }
 void drawOverlayScreen(Engine& e) {
     if (e.dispatch.overlay == engine::kOverlayBacklog) screens::drawBacklogScreen(e);
@@ -219,7 +222,6 @@ void drawPanels(Engine& e) {
     screens::drawPanel(e);
     screens::drawSystemMenu(e);
 }
-void drawMangaSymbols(Engine&, int32_t layer) { (void)layer; }
 
 // Returns false when the frame goes straight to the bars (back-scroll).
 bool drawScene(Frame& f) {
@@ -229,9 +231,9 @@ bool drawScene(Frame& f) {
     int32_t place = e.banks.S[script::kOverlayPictureOrder];
     if (place == 1) drawOverlayPicture(f);
     drawObjects(f, 1);
-    drawMangaSymbols(e, 0);
+    drawMangaLayer(e, kMangaLayerBehind, f.ox, f.oy);
     drawSprites(f);
-    drawMangaSymbols(e, 1);
+    drawMangaLayer(e, kMangaLayerInFront, f.ox, f.oy);
     if (place == 0) drawOverlayPicture(f);
     drawObjects(f, 2);
     if (e.dispatch.overlay == engine::kOverlayBacklog) return true;

@@ -263,6 +263,8 @@ void rebuildGraphics(Engine& e, int flag) {
     screens::remakeTitleScreenDrawables(e);
     screens::remakeSaveScreenDrawables(e);
     screens::remakeViewerDrawables(e);
+    remakeMangaDrawables(e, -1);
+    scenario::remakeRollDrawables(e);
     if (flag == 0) return;
     // Re-applying the background stops a movie background; it opens again afterwards.
     std::string movie = e.layers.movieName;

@@ -176,6 +176,7 @@ data::SlotHeader headerFromMemory(Engine& e, const std::string& caption) {
     h.speaker = st.currentSpeaker;
     h.voiceTags = joined(sound::pageVoices(e), ',');
     h.currentVoice = st.currentVoice;
+    h.mangaSymbols = graphics::mangaSymbolNames(e);
     h.skippedTexts.fill(h.pageText);
     h.backlog = screens::backlogNewestFirst(e);
     return h;
@@ -285,6 +286,7 @@ void restoreScene(Engine& e, const data::SlotHeader& h) {
     graphics::setBackground(e, h.background, -1);
     graphics::setOverlay(e, h.overlay, -1);
     graphics::restoreSprites(e, S[script::kSpriteCount]);
+    graphics::restoreMangaSymbols(e, h.mangaSymbols);
     graphics::reloadObjectPictures(e);
     // The style is applied even when it is the current one: the picture may differ.
     int32_t mode = S[script::kWindowMode];

@@ -20,12 +20,6 @@ int V(const harness::GameRun& run, int i) { return bank(run, "V", i); }
 int S(const harness::GameRun& run, int i) { return bank(run, "S", i); }
 int E(const harness::GameRun& run, int i) { return bank(run, "E", i); }
 
-int pending(const harness::GameRun& run, const std::string& name) {
-    int n = 0;
-    for (const auto& h : run.state["pendingHandlers"]) n += h.get<std::string>() == name;
-    return n;
-}
-
 TEST(CommandRun, BackgroundWithoutTransitionGoesOnAndWithOneEndsTheFrame) {
     auto at = playStart("@BG BLANK,0\n!V1=1\n", 1);
     ASSERT_EQ(at.status, 0) << at.output;
@@ -209,12 +203,6 @@ TEST(CommandRun, RollTakesTheScriptAndGivesItBackAfterItsFadeOut) {
     EXPECT_EQ(V(after, 1), 1);
 }
 
-TEST(CommandRun, MangaSymbolsAreRecordedOnceNotEveryFrame) {
-    auto run = playStart("@MANPU ASE,1\n", 60);
-    EXPECT_EQ(pending(run, "startMangaSymbol"), 1);
-    EXPECT_EQ(pending(run, "mangaUpdate"), 1);
-}
-
 // Operands no script should give: nothing breaks, the script goes on, and
 // what cannot be carried out is reported.
 TEST(CommandRun, CommandsWithUnusableOperandsDoNoHarm) {
@@ -240,7 +228,7 @@ TEST(CommandRun, CommandsWithUnusableOperandsDoNoHarm) {
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(E(run, i), 1);   // a bank letter it does not know is E
     std::vector<std::string> expected = {"_START.S(0): LOAD パラメータ不正", "_START.S(1): LOAD パラメータ不正",
                                          "_START.S(3): SETNAME パラメータ不正", "_START.S(4): DICT パラメータ不正",
-                                         "_START.S(5): DICT パラメータ不正"};
+                                         "_START.S(5): DICT パラメータ不正", "_START.S(17): 漫符エラー:X,9"};
     EXPECT_EQ(harness::errorTexts(run), expected);
 }
 

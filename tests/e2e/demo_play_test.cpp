@@ -103,7 +103,7 @@ TEST(DemoPlay, AutoplayFileNamesItsLengthAndAScreenshotOfEachChapter) {
         EXPECT_LT(s.frame, plan.frames) << s.name;
         names.push_back(s.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"title", "chapter1", "lamp", "chapter2", "clickmap", "ending"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"title", "chapter1", "lamp", "chapter2", "clickmap", "ending", "roll"}));
 }
 
 // The whole story as the autoplay file plays it: no error, the route, the
@@ -149,7 +149,8 @@ TEST(DemoPlay, PlaysFromTheTitleThroughBothChaptersAndBackToTheTitle) {
     testing_support::TempDir dir;
     std::string game = copyDemo(dir);
 
-    // Stopped at the ending's screenshot: the third script called from the title.
+    // Stopped at the last screenshot (the credit roll at the ending's end): the
+    // third script called from the title.
     harness::GameRun atEnding = play(game, plan.shots.back().frame + 1, {});
     ASSERT_EQ(atEnding.status, 0) << atEnding.output;
     EXPECT_EQ(atEnding.state["script"]["name"], "ENDING");

@@ -11,7 +11,16 @@ namespace {
 using Dispatcher = EngineFixture;
 using namespace engine;
 
+// A symbol whose wait would run down if the mode logic ran.
+graphics::MangaAnimation& waitingSymbol(Engine& engine) {
+    graphics::MangaAnimation& a = engine.manga.slots[0].animation;
+    a.state = graphics::kMangaRunning;
+    a.wait = 50;
+    return a;
+}
+
 TEST_F(Dispatcher, TimedWaitCountsDownBySixteenMsSteps) {
+    const graphics::MangaAnimation& symbol = waitingSymbol(e());
     e().dispatch.waitTimer = 100;
     int frames = 0;
     while (e().dispatch.waitTimer > 0) {
@@ -19,7 +28,7 @@ TEST_F(Dispatcher, TimedWaitCountsDownBySixteenMsSteps) {
         ++frames;
     }
     EXPECT_EQ(frames, 7);   // 100, 84, ... 4, then 0
-    EXPECT_FALSE(called("mangaUpdate"));   // no mode logic while waiting
+    EXPECT_EQ(symbol.wait, 50);   // no mode logic while waiting
     e().dispatch.waitTimer = 100;
     e().clock.framesToSkip = 2;
     perFrameStep(e());
@@ -279,6 +288,8 @@ TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
 }
 
 TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
+    e().manga.slots[0].frameCount = 0;
+    const graphics::MangaAnimation& symbol = waitingSymbol(e());
     e().dispatch.gameMode = kModeChoice;
     e().dispatch.overlay = kOverlayBacklog;
     e().choices.shownCount = 2;
@@ -291,7 +302,8 @@ TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
     EXPECT_EQ(e().choices.shownCount, 0);   // the choice was closed
     EXPECT_EQ(e().dispatch.overlay, kOverlayNone);   // the backlog screen was closed
     EXPECT_TRUE(e().kit.input.droppedFiles.empty());
-    EXPECT_FALSE(called("mangaUpdate"));   // the drop took the frame
+    EXPECT_EQ(symbol.state, graphics::kMangaInactive);   // the reset cleared the symbols ...
+    EXPECT_EQ(symbol.wait, 50);                          // ... and the drop took the frame
     EXPECT_EQ(e().banks.S[73], 150);           // layout values derived again
 }
 

@@ -87,6 +87,9 @@
 \
 ;; Yu's body changes (B) together with his face (3).
 @SPR #YUB3,-,0
+;; MANPU hangs a manga symbol of _manpu.S on a sprite position: a sweat drop
+;; beside Yu's face (position 0) while he searches for the star's name.
+@MANPU ASE,0
 @FACE FACE_YU,0
 >$0
 あの[~あか]赤い[~ほし]星、名前は何だっけ……[W 800]\

@@ -163,6 +163,9 @@
 ;; the table used by a set of two sprites, so the pair stands closer together.
 @SET_SPR X,300,500
 @SPR #YUA1,MINA,0
+;; Sparkles twinkle behind Mina (position 1) and in front of Yu (position 0).
+@MANPU KIRA_BACK,1
+@MANPU KIRA_FRONT,0
 ;; OBJ writes the fields of a screen object: object 0 (the clock) gets
 ;; field 1 = x, field 2 = y and field 3 = opacity.
 @OBJ 0,40,40,160

@@ -37,4 +37,33 @@
 >ナレーション
 おわり。遊んでくれてありがとう。
 \
+;; The credits roll: ROLLMODE 1 starts it with the lines centred at x 400, a
+;; new line every 600 tenths of a clock unit (37 frames, so lines stand 37
+;; pixels apart) and lines 40 pixels high. Each text line becomes a picture
+;; that rises from the bottom and fades near the top; a blank line leaves a
+;; gap. A BG in the roll fades its picture in over the other one. Once the
+;; game has been cleared (E999, set below), a click speeds the roll up.
+@ROLLMODE 1,400,600,40
+@BG ROLL_SKY1
+@MUSIC 1
+小さな物語
+
+シナリオ　ＯＲＢＥ開発チーム
+絵　ＯＲＢＥ開発チーム
+音楽　ＯＲＢＥ開発チーム
+@BG ROLL_SKY2
+声　ｅＳｐｅａｋ　ＮＧ
+
+エンジン　ＯＲＢＥ
+
+遊んでくれてありがとう
+
+
+
+
+
+
+;; ROLLMODE 0 ends the roll: everything fades out, and the story goes on.
+@ROLLMODE 0
+!E999=1
 @RETURN
