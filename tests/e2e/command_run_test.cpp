@@ -140,7 +140,9 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
+    // The configuration screen fades in first, and a click during the fade only ends the fade.
+    int click = c.overlay == 4 ? 30 : 4;
+    auto closed = harness::playScripts(scripts, click + 4, std::to_string(click) + " rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);
