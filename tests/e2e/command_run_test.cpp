@@ -127,6 +127,7 @@ struct ScreenCase {
     const char* command;
     int gameMode;   // while open
     int overlay;
+    int closeFrame = 4;   // a screen that opens with a transition takes the right click once it has ended
 };
 
 class ScreenCommands : public ::testing::TestWithParam<ScreenCase> {};
@@ -140,14 +141,15 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
+    // As long again after the click: a closing transition has ended too.
+    auto closed = harness::playScripts(scripts, 2 * c.closeFrame, std::to_string(c.closeFrame) + " rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ScreenCommands,
-                         ::testing::Values(ScreenCase{"LoadScreen", "@LOAD 0", 1, 5},
+                         ::testing::Values(ScreenCase{"LoadScreen", "@LOAD 0", 1, 5, 60},
                                            ScreenCase{"Configuration", "@CONFIG", 1, 4},
                                            ScreenCase{"Viewer", "@VIEWER 1", 5, 0},
                                            ScreenCase{"Map", "@MAP TOWN", 4, 0},
