@@ -121,6 +121,7 @@ struct ScreenCase {
     const char* command;
     int gameMode;   // while open
     int overlay;
+    int closeFrame = 4;   // a screen that opens with a transition takes the right click once it has ended
 };
 
 class ScreenCommands : public ::testing::TestWithParam<ScreenCase> {};
@@ -135,15 +136,17 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    // After the opening transitions (a click during one only cuts it short).
-    auto closed = harness::playScripts(scripts, 36, "30 rclick 100 100\n");
+    // After the opening transitions (a click during one only cuts it short),
+    // and as long again after the click, so a closing transition has ended too.
+    int click = std::max(30, c.closeFrame);
+    auto closed = harness::playScripts(scripts, 2 * click, std::to_string(click) + " rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ScreenCommands,
-                         ::testing::Values(ScreenCase{"LoadScreen", "@LOAD 0", 1, 5},
+                         ::testing::Values(ScreenCase{"LoadScreen", "@LOAD 0", 1, 5, 60},
                                            ScreenCase{"Configuration", "@CONFIG", 1, 4},
                                            ScreenCase{"Viewer", "@VIEWER 1", 5, 0},
                                            ScreenCase{"Map", "@MAP TOWN", 4, 0},
