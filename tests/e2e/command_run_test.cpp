@@ -140,7 +140,9 @@ TEST_P(ScreenCommands, OpenHoldsTheScriptAndARightClickCloses) {
     EXPECT_EQ(open.state["gameMode"], c.gameMode);
     EXPECT_EQ(open.state["overlay"], c.overlay);
     EXPECT_EQ(V(open, 1), 0);
-    auto closed = harness::playScripts(scripts, 8, "4 rclick 100 100\n");
+    // The click comes after the viewer's opening fade (a click would only cut it short), and
+    // the scenario goes on once its closing fade has passed.
+    auto closed = harness::playScripts(scripts, 40, "20 rclick 100 100\n");
     EXPECT_EQ(closed.state["gameMode"], 1);
     EXPECT_EQ(closed.state["overlay"], 0);
     EXPECT_EQ(V(closed, 1), 1);
