@@ -53,7 +53,7 @@ TEST_F(Commands, ANegativeSleepWaitsForNothing) {
 
 // The roll's clock: with S16 = 60 it grows by 166 a frame, so an interval of
 // 5000 (ROLLMODE p2 = 500) asks for a line every 31 frames; a click speeds it
-// up only once the game has been cleared; the end fades out over 256 frames.
+// up only once the game has been cleared; the end fades out over 256 drawn frames.
 TEST_F(Commands, TheRollAsksForLinesByItsClockAndEndsAfterItsFadeOut) {
     e().banks.S[script::kRefreshRate] = 60;
     script::Command start;
@@ -80,10 +80,12 @@ TEST_F(Commands, TheRollAsksForLinesByItsClockAndEndsAfterItsFadeOut) {
     script::Command end;
     end.values = {0, 0, 0, 0};
     scenario::runRollCommand(e(), end);
-    for (int frame = 0; frame < scenario::kRollFadeOutFrames - 1; ++frame) scenario::rollFrame(e());
-    EXPECT_EQ(e().dispatch.gameMode, engine::kModeRoll);
-    EXPECT_FALSE(scenario::rollRunsWithScript(e()));
+    // The fade-out counts the drawn frames.
     scenario::rollFrame(e());
+    EXPECT_FALSE(scenario::rollRunsWithScript(e()));
+    for (int frame = 0; frame < scenario::kRollFadeOutFrames - 1; ++frame) scenario::drawRoll(e(), 0, 0);
+    EXPECT_EQ(e().dispatch.gameMode, engine::kModeRoll);
+    scenario::drawRoll(e(), 0, 0);
     EXPECT_EQ(e().dispatch.gameMode, engine::kModeScenario);
     EXPECT_EQ(e().banks.S[script::kMusicOnce], 0);
 }

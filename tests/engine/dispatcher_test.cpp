@@ -288,7 +288,6 @@ TEST_F(Dispatcher, SkipModeRunsThroughClickWaits) {
 }
 
 TEST_F(Dispatcher, DroppedFileRestartsTheScenarioAtItsScript) {
-    e().manga.slots[0].frameCount = 0;
     const graphics::MangaAnimation& symbol = waitingSymbol(e());
     e().dispatch.gameMode = kModeChoice;
     e().dispatch.overlay = kOverlayBacklog;
