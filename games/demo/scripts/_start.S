@@ -26,8 +26,13 @@
 ;; text stands anywhere on the screen. A line holding only a backslash waits
 ;; for the click that starts the game.
 @TW_MODE 1
-;; ギャラリー: once the story has shown a picture of the gallery (E998, kept
-;; with the shared save data) the title offers the gallery beside the start.
+;; Once there is more to offer than a new story, the title asks instead: when
+;; a save exists (S24 = 0, from GAMEINIT) or the story has shown a picture of
+;; the gallery (E998, kept with the shared save data).
+@IF S24==0
+{
+	@GO TITLE_ENTRIES
+}
 @IF E998==1
 {
 	@GO TITLE_ENTRIES
@@ -47,22 +52,6 @@
 \
 :TITLE_START
 @TW_MODE 0
-;; ロード: once a save exists (S24 = 0) the title offers to load one. The load
-;; screen (LOAD 0) pages through the saves; closing it asks again.
-;; S0 = 1 while it asks: this choice writes no automatic save and offers no save screen.
-:TITLE_LOAD
-@IF S24==0
-{
-	!S0=1
-	@SELECT
-	{
-	<はじめから
-	<ロード
-		@LOAD 0
-		@GO TITLE_LOAD
-	}
-	!S0=0
-}
 ;; A new game: the variables of the story start from nothing. V10 is kept:
 ;; it counts how many times the story has been started (chapter1.S).
 @FLAGSET V,20,39,0
@@ -71,9 +60,16 @@
 @CALL ENDING
 @GO TITLE
 
-;; The title's entries: a choice under the title text. "ギャラリー" opens the
-;; viewers of _view.S; closing them comes back to the title page. The gallery
-;; runs outside a game (S1 = 0), and the story starts as one again.
+;; The title's entries: a choice above the title text (the plates stand in
+;; the upper half of the screen, so the text moves down); an option whose
+;; condition is false is not offered. S0 = 1 while it asks: this choice writes
+;; no automatic save and offers no save screen.
+;;   はじめから  a new story
+;;   ロード      the load screen (LOAD 0); closing it asks again
+;;   ギャラリー  the viewers of _view.S; closing them comes back to the title.
+;;               The gallery runs outside a game (S1 = 0); the story starts as one again.
+;; The "設定" button at the bottom right (quick button 9) opens the
+;; configuration screen while the title waits.
 :TITLE_ENTRIES
 @CV NARR001
 　
@@ -82,15 +78,23 @@
 　
 　
 　
+　
+　
 　　　　　　　　　　小さな物語
 　　　　　　　　　ＯＲＢＥ　デモ
+!S0=1
 @SELECT
 {
-<はじめる
+<はじめから
+	!S0=0
 	!S1=1
 	@SAVECTRL 0
 	@GO TITLE_START
-<ギャラリー
+<(S24==0)ロード
+	@LOAD 0
+	@GO TITLE_ENTRIES
+<(E998==1)ギャラリー
+	!S0=0
 	;; A scene replayed from the gallery shows the message window as the story does.
 	!S1=0
 	@TW_MODE 0
