@@ -1,8 +1,13 @@
 // The decoder of the engine's compressed pictures; declared in data/picture_codec.h
 // beside the encoder.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/picture_codec.h"
 #include "data/picture_format.h"
@@ -50,9 +55,94 @@ inline void copyBack(uint8_t* out, size_t at, size_t dist, size_t len, size_t ro
 
 constexpr size_t kMaxRunLengthGain = 5462;   // 8192 units of 4 bytes from 6 input bytes, rounded up
 
+// A control byte's group reads at most 1 + 8 x (1 + 40) bytes, and the
+// copies below may read 40 bytes for a literal run; it writes at most
+// 8 x 4096 bytes, and the copies may write up to 15 bytes past a reference
+// or 40 past a literal run. With this much on both sides a group needs no
+// check per byte.
+constexpr size_t kFastInput = 1 + 8 * (1 + size_t(kLzLiteralRunMax)) + 64;
+constexpr size_t kFastOutput = 8 * kLzMaxOutput + 64;
+
+// A back-reference where both ends have room to spare: whole chunks, each
+// read from bytes already final (the chunk is no longer than the distance).
+inline void copyBackFast(uint8_t* dst, size_t dist, size_t len) {
+    const uint8_t* src = dst - dist;
+    if (dist >= 16) {
+        for (size_t i = 0; i < len; i += 16) std::memcpy(dst + i, src + i, 16);
+    } else if (dist >= 8) {
+        for (size_t i = 0; i < len; i += 8) std::memcpy(dst + i, src + i, 8);
+    } else if (dist == 1) {
+        std::memset(dst, *src, len);
+    } else if (dist >= 4) {
+        for (size_t i = 0; i < len; i += 4) std::memcpy(dst + i, src + i, 4);
+    } else {
+        for (size_t i = 0; i < len; ++i) dst[i] = src[i];
+    }
+}
+
+// The length of a long back-reference from its third byte.
+constexpr std::array<uint16_t, 256> kLongLengths = [] {
+    std::array<uint16_t, 256> table{};
+    for (unsigned c = 0; c < 256; ++c)
+        table[c] = uint16_t(c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + kLzLongMinLength);
+    return table;
+}();
+
+// Whole control groups while both the input and the output have room for
+// the largest group; returns false on a reference before the output's start.
+// The careful loop below takes over near either end. Photographs give a mix
+// of literals and short, medium and long references that no branch predicts,
+// so each decision is worked out without branching on its kind: a streak of
+// literals is copied at once, and a reference's distance, length and size are
+// chosen among all three readings.
+bool decodeLzGroups(const uint8_t* in, size_t inSize, uint8_t* o, size_t target, size_t& ip, size_t& op) {
+    while (inSize - ip >= kFastInput && target - op >= kFastOutput) {
+        unsigned control = in[ip++];
+        int left = 8;
+        for (;;) {
+            int literals = std::min(left, std::countl_zero(uint8_t(control)));
+            std::memcpy(o + op, in + ip, 8);
+            op += size_t(literals);
+            ip += size_t(literals);
+            control = (control << literals) & 0xFF;
+            left -= literals;
+            if (left == 0) break;
+            control = (control << 1) & 0xFF;
+            --left;
+            unsigned w = in[ip], b = in[ip + 1], c = in[ip + 2];
+            if (w < 0x80 && (w & 3) == 3) {
+                size_t len = (w >> 2) + kLzLiteralRunMin;
+                std::memcpy(o + op, in + ip + 1, kLzLiteralRunMax);
+                ip += 1 + len;
+                op += len;
+                if (left == 0) break;
+                continue;
+            }
+            bool shortForm = w < 0x80, mediumForm = w < 0xC0;
+            size_t dist = shortForm ? (w >> 2) + 1 : mediumForm ? ((w & 0x3F) << 4) + (b >> 4) + 1 : ((w & 0x3F) << 8) + b + 1;
+            size_t len = shortForm ? (w & 3) + kLzShortMinLength
+                                   : mediumForm ? (b & 0x0F) + kLzMediumMinLength : kLongLengths[c];
+            ip += shortForm ? 1 : mediumForm ? 2 : 3;
+            if (dist > op) return false;   // reaches before the start of the output
+            uint8_t* dst = o + op;
+            if (dist >= 16) {
+                std::memcpy(dst, dst - dist, 16);
+                std::memcpy(dst + 16, dst + 16 - dist, 16);
+                for (size_t i = 32; i < len; i += 16) std::memcpy(dst + i, dst + i - dist, 16);
+            } else {
+                copyBackFast(dst, dist, len);
+            }
+            op += len;
+            if (left == 0) break;
+        }
+    }
+    return true;
+}
+
 // The LZ stage into a buffer of exactly target bytes.
 bool decodeLzInto(const uint8_t* in, size_t inSize, uint8_t* o, size_t target) {
     size_t op = 0, ip = 0;
+    if (!decodeLzGroups(in, inSize, o, target, ip, op)) return false;
     unsigned control = 0;
     int decisionsLeft = 0;
     while (op < target) {
@@ -173,8 +263,24 @@ void undoDeltaStage(uint8_t* bytes, size_t size) {
     size_t pixels = size / 4;
     if (pixels > 1) {
         uint32_t previous;
-        std::memcpy(&previous, bytes, 4);
-        for (size_t i = 1; i < pixels; ++i) {
+        size_t first = 1;
+#if defined(__SSE2__)
+        // Four pixels at a time: each vector's running sum in two shifted
+        // adds, plus the last pixel of the vector before.
+        __m128i carry = _mm_setzero_si128();
+        size_t blocks = pixels / 4;
+        for (size_t k = 0; k < blocks; ++k) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+            x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+            x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+            x = _mm_add_epi8(x, carry);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 16 * k), x);
+            carry = _mm_shuffle_epi32(x, 0xFF);
+        }
+        if (blocks > 0) first = blocks * 4;
+#endif
+        std::memcpy(&previous, bytes + (first - 1) * 4, 4);
+        for (size_t i = first; i < pixels; ++i) {
             uint32_t current;
             std::memcpy(&current, bytes + i * 4, 4);
             uint32_t low = (current & 0x7F7F7F7Fu) + (previous & 0x7F7F7F7Fu);

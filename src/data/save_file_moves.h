@@ -5,14 +5,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/files.h"
 
 namespace data {
 
-// The name a slot's file passes through while two saves trade places: hidden
-// (a leading dot), so it can never be another slot's "saveNN.sav".
-std::string slotSwapPath(const std::string& folder, int slot);
+// The name the target's file passes through while the saves of slots from
+// and to trade places: hidden (a leading dot), so it can never be another
+// slot's "saveNN.sav", and naming both slots, so a swap cut short by a crash
+// can be put right at the next start.
+std::string slotSwapPath(const std::string& folder, int from, int to);
+
+// Puts right every swap a crash cut short in folder: a target still missing
+// gets its own save back (the swap is taken back); a source already moved
+// gets the target's old save (the swap is finished). A swap file that fits
+// neither is left alone. Returns one line for the player per swap file found.
+std::vector<std::string> recoverSlotSwaps(const std::string& folder, kit::RenameFunction renameFile = nullptr);
 
 // Copies from onto to. The old target is replaced only by the last rename,
 // so a failed read, write or rename leaves it (and the source) unchanged.

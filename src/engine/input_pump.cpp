@@ -447,6 +447,7 @@ bool keyPressRouter(Engine& e, int32_t code) {
         return true;
     }
     if (screens::systemMenuKey(e, code)) return true;
+    if (d.overlay == kOverlayConfig && screens::configScreenKey(e, code)) return true;
     switch (code) {
     case kKeyEscape: pressRouter(e, kRightButton); return true;
     case kKeyBackspace:

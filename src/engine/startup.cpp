@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/archive_set.h"
+#include "data/save_file_moves.h"
 #include "debug/debug_logs.h"
 #include "debug/small_text.h"
 #include "engine/engine.h"
@@ -90,6 +91,8 @@ void chooseWritePlaces(Engine& e) {
     std::error_code ignored;
     std::filesystem::create_directories(places.saveFolder, ignored);
     if (!places.cacheFolder.empty()) std::filesystem::create_directories(places.cacheFolder, ignored);
+    for (const std::string& text : data::recoverSlotSwaps(places.saveFolder))
+        engine::reportScriptError(e, engine::kErrorKindPlain, text);
 }
 
 bool openArchives(Engine& e) {

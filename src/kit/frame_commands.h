@@ -33,6 +33,13 @@ enum class DrawOp : uint8_t {
     Masked,
 };
 
+// A rectangle x1 <= x < x2, y1 <= y < y2 of the back buffer.
+struct PixelBox {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    bool operator==(const PixelBox&) const = default;
+};
+
 // One draw, as its pixels depend on it. Fields an op does not use stay at
 // their defaults, so two equal draws compare equal.
 struct DrawCommand {
@@ -56,6 +63,9 @@ struct DrawCommand {
     // one; so is an opaque copy over the whole screen): the draws before it
     // cannot show.
     bool coversScreen = false;
+    // Every back-buffer pixel the draw can change lies inside this box
+    // (worked out when it is recorded, from the pictures as they were then).
+    PixelBox bounds;
 
     bool operator==(const DrawCommand&) const = default;
 };
@@ -77,8 +87,13 @@ struct FrameCommands {
     // What the last present found: true when the back buffer was left as the
     // present before it showed it (the backend need not send it again).
     bool lastPresentUnchanged = false;
+    // What the last present changed: the whole back buffer, or (when only a
+    // few draws differed from the frame before) this box alone. Backends may
+    // send just this part to the window.
+    PixelBox lastPresentChanged;
     int64_t framesSkipped = 0;          // presents whose list was not carried out again
     int64_t framesDrawn = 0;            // presents that carried a list out
+    int64_t framesDrawnInPart = 0;      // of those, presents that carried it out only over a changed box
 };
 
 // Records a draw into the back buffer (one that covers the screen first forgets the draws before it).
@@ -86,11 +101,20 @@ void recordDraw(Kit& kit, const DrawCommand& command);
 // Carries out every recorded draw now, in order.
 void flushDraws(Kit& kit);
 // The present's half: carries the list out unless the back buffer already
-// holds its result; sets lastPresentUnchanged and returns it.
+// holds its result; sets lastPresentUnchanged and returns it. A list that
+// differs from the one held by a few draws in a small area is carried out
+// over that area only: outside it every draw, and so every pixel, is as before.
 bool settleFrame(Kit& kit);
 
-// The pixel work of one draw into the surface; render.cpp and masked_draw.cpp.
-void executeDraw(Kit& kit, const DrawCommand& command, uint32_t* pixels, int32_t width, int32_t height);
-void executeMaskedDraw(Kit& kit, const DrawCommand& command, uint32_t* pixels, int32_t width, int32_t height);
+// The box of back-buffer pixels the draw can change, with its pictures as they are now.
+PixelBox drawBounds(const Kit& kit, const DrawCommand& command);
+PixelBox maskedDrawBounds(const Kit& kit, const DrawCommand& command);
+
+struct Surface;
+// The pixel work of one draw into the surface, inside its clip box; render.cpp and masked_draw.cpp.
+void executeDraw(Kit& kit, const DrawCommand& command, const Surface& target);
+void executeMaskedDraw(Kit& kit, const DrawCommand& command, const Surface& target);
+// The whole of a picture's pixels as a surface.
+Surface wholeSurface(uint32_t* pixels, int32_t width, int32_t height);
 
 }  // namespace kit

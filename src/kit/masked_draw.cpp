@@ -5,6 +5,7 @@
 
 #include "kit/frame_commands.h"
 #include "kit/kit.h"
+#include "kit/render.h"
 
 namespace kit {
 
@@ -76,20 +77,29 @@ bool kitMaskSize(const Kit& kit, int32_t mask, int32_t& width, int32_t& height) 
 
 void kitUseMaskKernels(Kit& kit, const MaskKernels* kernels) { kit.renderer.maskKernels = kernels; }
 
-void executeMaskedDraw(Kit& kit, const DrawCommand& c, uint32_t* pixels, int32_t tw, int32_t th) {
+PixelBox maskedDrawBounds(const Kit& kit, const DrawCommand& c) {
+    const Drawable* src = drawableAt(kit.renderer.drawables, c.source);
+    const MaskPlane* plane = maskAt(kit.renderer.masks, c.mask);
+    if (!src || !plane) return {};
+    auto wide = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    return {c.x, c.y, wide(int64_t(c.x) + std::min(src->width, plane->width)),
+            wide(int64_t(c.y) + std::min(src->height, plane->height))};
+}
+
+void executeMaskedDraw(Kit& kit, const DrawCommand& c, const Surface& dst) {
     const Drawable* src = drawableAt(std::as_const(kit.renderer.drawables), c.source);
     const MaskPlane* plane = maskAt(kit.renderer.masks, c.mask);
     if (!src || !plane) return;
     // The overlap of picture and mask, placed at (x, y), clipped to the target.
     int64_t w = std::min(src->width, plane->width), h = std::min(src->height, plane->height);
-    int64_t x1 = std::max<int64_t>(c.x, 0), y1 = std::max<int64_t>(c.y, 0);
-    int64_t x2 = std::min<int64_t>(int64_t(c.x) + w, tw), y2 = std::min<int64_t>(int64_t(c.y) + h, th);
+    int64_t x1 = std::max<int64_t>(c.x, dst.x1), y1 = std::max<int64_t>(c.y, dst.y1);
+    int64_t x2 = std::min<int64_t>(int64_t(c.x) + w, dst.x2), y2 = std::min<int64_t>(int64_t(c.y) + h, dst.y2);
     if (x1 >= x2 || y1 >= y2) return;
     MaskParams p = maskParams(c.threshold, c.border, c.opacity, c.transparent);
     int32_t n = static_cast<int32_t>(x2 - x1);
     for (int64_t row = y1; row < y2; ++row) {
         int64_t sy = row - c.y, sx = x1 - c.x;
-        c.maskKernels->maskedRow(pixels + row * tw + x1, src->pixels.data() + sy * src->width + sx,
+        c.maskKernels->maskedRow(dst.pixels + row * dst.width + x1, src->pixels.data() + sy * src->width + sx,
                                  plane->values.data() + sy * plane->width + sx, n, p);
     }
 }
@@ -118,7 +128,7 @@ int32_t kitDrawMasked(Kit& kit, int32_t x, int32_t y, int32_t drawable, int32_t 
         return 0;
     }
     // Into a drawable: now (the mutable look-up carries out the recorded draws first).
-    if (Drawable* d = drawableAt(kit.renderer.drawables, target)) executeMaskedDraw(kit, c, d->pixels.data(), d->width, d->height);
+    if (Drawable* d = drawableAt(kit.renderer.drawables, target)) executeMaskedDraw(kit, c, wholeSurface(d->pixels.data(), d->width, d->height));
     return 0;
 }
 

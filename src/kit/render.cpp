@@ -56,15 +56,15 @@ DrawCommand commandFor(Kit& kit, DrawOp op, bool transparent, const Drawable* so
     return c;
 }
 
-// Clips the span [start, start + length) to [0, limit); false when nothing is left.
-bool clipSpan(int64_t& start, int64_t& length, int64_t& skipped, int64_t limit) {
+// Clips the span [start, start + length) to [low, high); false when nothing is left.
+bool clipSpan(int64_t& start, int64_t& length, int64_t& skipped, int64_t low, int64_t high) {
     skipped = 0;
-    if (start < 0) {
-        skipped = -start;
-        length += start;
-        start = 0;
+    if (start < low) {
+        skipped = low - start;
+        length -= skipped;
+        start = low;
     }
-    if (start + length > limit) length = limit - start;
+    if (start + length > high) length = high - start;
     return length > 0;
 }
 
@@ -81,13 +81,13 @@ void drawPart(Kit& kit, const DrawCommand& c, Surface dst) {
     if (drawsNothing(p)) return;
     // Clip the source rectangle to the picture, then the destination to the target.
     int64_t x0 = c.x, y0 = c.y, sx0 = c.sx, sy0 = c.sy, ww = c.w, hh = c.h, skip = 0;
-    if (!clipSpan(sx0, ww, skip, src->width)) return;
+    if (!clipSpan(sx0, ww, skip, 0, src->width)) return;
     x0 += skip;
-    if (!clipSpan(sy0, hh, skip, src->height)) return;
+    if (!clipSpan(sy0, hh, skip, 0, src->height)) return;
     y0 += skip;
-    if (!clipSpan(x0, ww, skip, dst.width)) return;
+    if (!clipSpan(x0, ww, skip, dst.x1, dst.x2)) return;
     sx0 += skip;
-    if (!clipSpan(y0, hh, skip, dst.height)) return;
+    if (!clipSpan(y0, hh, skip, dst.y1, dst.y2)) return;
     sy0 += skip;
     for (int64_t row = 0; row < hh; ++row) {
         uint32_t* d = dst.pixels + (y0 + row) * dst.width + x0;
@@ -103,8 +103,8 @@ void drawStretched(Kit& kit, const DrawCommand& c, Surface dst) {
     int32_t x1 = c.x, y1 = c.y, x2 = c.x2, y2 = c.y2;
     if (drawsNothing(p) || x2 <= x1 || y2 <= y1) return;
     int64_t dw = int64_t(x2) - x1, dh = int64_t(y2) - y1;
-    int64_t cx1 = std::max<int64_t>(x1, 0), cx2 = std::min<int64_t>(x2, dst.width);
-    int64_t cy1 = std::max<int64_t>(y1, 0), cy2 = std::min<int64_t>(y2, dst.height);
+    int64_t cx1 = std::max<int64_t>(x1, dst.x1), cx2 = std::min<int64_t>(x2, dst.x2);
+    int64_t cy1 = std::max<int64_t>(y1, dst.y1), cy2 = std::min<int64_t>(y2, dst.y2);
     if (cx1 >= cx2 || cy1 >= cy2) return;
     int32_t n = static_cast<int32_t>(cx2 - cx1);
     // Each target pixel takes the source pixel under its centre.
@@ -133,6 +133,16 @@ void drawStretched(Kit& kit, const DrawCommand& c, Surface dst) {
     }
 }
 
+// The box a rotated and scaled picture of w x h covers around its centre.
+PixelBox rotatedBox(const DrawCommand& c, int32_t w, int32_t h) {
+    double cs = std::cos(c.angle), sn = std::sin(c.angle);
+    double hw = w * c.scale / 2.0, hh = h * c.scale / 2.0;
+    double ex = std::abs(cs) * hw + std::abs(sn) * hh, ey = std::abs(sn) * hw + std::abs(cs) * hh;
+    auto clamp = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+    return {clamp(std::floor(c.x - ex)), clamp(std::floor(c.y - ey)), clamp(std::ceil(c.x + ex) + 1),
+            clamp(std::ceil(c.y + ey) + 1)};
+}
+
 void drawRotated(Kit& kit, const DrawCommand& c, Surface dst) {
     const Drawable* src = lookAt(kit, c.source);
     if (!src) return;
@@ -140,13 +150,10 @@ void drawRotated(Kit& kit, const DrawCommand& c, Surface dst) {
     double scale = c.scale, angle = c.angle;
     if (drawsNothing(p) || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
     double cs = std::cos(angle), sn = std::sin(angle);
-    double hw = src->width * scale / 2.0, hh = src->height * scale / 2.0;
-    double ex = std::abs(cs) * hw + std::abs(sn) * hh, ey = std::abs(sn) * hw + std::abs(cs) * hh;
     int32_t cx = c.x, cy = c.y;
-    int64_t bx1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cx - ex)));
-    int64_t bx2 = std::min<int64_t>(dst.width, static_cast<int64_t>(std::ceil(cx + ex)) + 1);
-    int64_t by1 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - ey)));
-    int64_t by2 = std::min<int64_t>(dst.height, static_cast<int64_t>(std::ceil(cy + ey)) + 1);
+    PixelBox box = rotatedBox(c, src->width, src->height);
+    int64_t bx1 = std::max<int64_t>(dst.x1, box.x1), bx2 = std::min<int64_t>(dst.x2, box.x2);
+    int64_t by1 = std::max<int64_t>(dst.y1, box.y1), by2 = std::min<int64_t>(dst.y2, box.y2);
     if (bx1 >= bx2 || by1 >= by2) return;
     std::vector<uint32_t>& row = scratchRow(kit, static_cast<size_t>(bx2 - bx1));
     for (int64_t y = by1; y < by2; ++y) {
@@ -174,8 +181,8 @@ void drawFilledBox(Kit& kit, const DrawCommand& c, Surface dst) {
     if (drawsNothing(p)) return;
     int32_t x1 = std::min(c.x, c.x2), x2 = std::max(c.x, c.x2);
     int32_t y1 = std::min(c.y, c.y2), y2 = std::max(c.y, c.y2);
-    int32_t cx1 = std::max(x1, 0), cx2 = std::min(x2, dst.width);
-    int32_t cy1 = std::max(y1, 0), cy2 = std::min(y2, dst.height);
+    int32_t cx1 = std::max(x1, dst.x1), cx2 = std::min(x2, dst.x2);
+    int32_t cy1 = std::max(y1, dst.y1), cy2 = std::min(y2, dst.y2);
     if (cx1 >= cx2 || cy1 >= cy2) return;
     int32_t n = cx2 - cx1;
     std::vector<uint32_t>& row = scratchRow(kit, n);
@@ -213,22 +220,43 @@ int32_t submit(Kit& kit, DrawCommand c) {
         return 0;
     }
     Drawable* d = drawableAt(kit.renderer.drawables, target);
-    if (d) executeDraw(kit, c, d->pixels.data(), d->width, d->height);
+    if (d) executeDraw(kit, c, wholeSurface(d->pixels.data(), d->width, d->height));
     return 0;
 }
 
 }  // namespace
 
-void executeDraw(Kit& kit, const DrawCommand& c, uint32_t* pixels, int32_t width, int32_t height) {
-    Surface dst{pixels, width, height};
+Surface wholeSurface(uint32_t* pixels, int32_t width, int32_t height) {
+    return {pixels, width, height, 0, 0, width, height};
+}
+
+void executeDraw(Kit& kit, const DrawCommand& c, const Surface& dst) {
     switch (c.op) {
-    case DrawOp::Clear: std::fill(pixels, pixels + static_cast<size_t>(width) * height, c.color); break;
+    case DrawOp::Clear:
+        for (int32_t y = dst.y1; y < dst.y2; ++y)
+            std::fill(dst.pixels + size_t(y) * dst.width + dst.x1, dst.pixels + size_t(y) * dst.width + dst.x2, c.color);
+        break;
     case DrawOp::Part: drawPart(kit, c, dst); break;
     case DrawOp::Stretched: drawStretched(kit, c, dst); break;
     case DrawOp::Rotated: drawRotated(kit, c, dst); break;
     case DrawOp::FilledBox: drawFilledBox(kit, c, dst); break;
-    case DrawOp::Masked: executeMaskedDraw(kit, c, pixels, width, height); break;
+    case DrawOp::Masked: executeMaskedDraw(kit, c, dst); break;
     }
+}
+
+PixelBox drawBounds(const Kit& kit, const DrawCommand& c) {
+    const PixelBox whole{0, 0, kitBackBufferWidth(kit), kitBackBufferHeight(kit)};
+    const Drawable* src = lookAt(kit, c.source);
+    auto wide = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    switch (c.op) {
+    case DrawOp::Clear: return whole;
+    case DrawOp::Part: return {c.x, c.y, wide(int64_t(c.x) + std::max(c.w, 0)), wide(int64_t(c.y) + std::max(c.h, 0))};
+    case DrawOp::Stretched: return {c.x, c.y, c.x2, c.y2};
+    case DrawOp::Rotated: return src ? rotatedBox(c, src->width, src->height) : PixelBox{};
+    case DrawOp::FilledBox: return {std::min(c.x, c.x2), std::min(c.y, c.y2), std::max(c.x, c.x2), std::max(c.y, c.y2)};
+    case DrawOp::Masked: return maskedDrawBounds(kit, c);
+    }
+    return whole;
 }
 
 const Image& kitBackBuffer(Kit& kit) {

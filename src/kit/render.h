@@ -39,11 +39,13 @@ struct Renderer {
     std::vector<int32_t> columns;            // scratch source columns of a stretched draw
 };
 
-// A pixel rectangle the renderer writes to.
+// A pixel rectangle the renderer writes to, rows width pixels apart; draws
+// touch only the pixels inside [x1, x2) x [y1, y2) of it.
 struct Surface {
     uint32_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
 // The back buffer with every draw so far carried out.

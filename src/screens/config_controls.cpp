@@ -52,11 +52,6 @@ bool playsClickSound(int k) {
 void toggle(int32_t& v) { v = v != 0 ? 0 : 1; }
 
 // Whether the pointer test looks at a control on the page shown.
-bool testedOnPage(const Engine& e, int k) {
-    bool characterControl = inRange(k, control::kCharacterVolumeFirst, control::kCharacterControlsLast);
-    if (e.configView.characterPageShown) return k == control::kCharacterPage || characterControl;
-    return !(characterControl && controlExists(e, control::kCharacterPage));
-}
 
 // A character row's on/off button: the row and the hidden rows linked to it (by row number) follow.
 void setCharacterVoice(Engine& e, int k) {
@@ -135,6 +130,12 @@ bool pressCloseButton(Engine& e, int k) {
 
 }  // namespace
 
+bool controlOnShownPage(const Engine& e, int k) {
+    bool characterControl = inRange(k, control::kCharacterVolumeFirst, control::kCharacterControlsLast);
+    if (e.configView.characterPageShown) return k == control::kCharacterPage || characterControl;
+    return !(characterControl && controlExists(e, control::kCharacterPage));
+}
+
 void applyWindowColour(Engine& e) { text::loadWindowPicture(e, true); }
 
 void findHoveredControl(Engine& e) {
@@ -143,7 +144,7 @@ void findHoveredControl(Engine& e) {
     v.hovered = 0;
     v.part = kConfigBody;
     for (int k = 0; k < kConfigControls; ++k) {
-        if (!controlExists(e, k) || !testedOnPage(e, k)) continue;
+        if (!controlExists(e, k) || !controlOnShownPage(e, k)) continue;
         if (configControl(e, k).rect.contains(x, y)) {
             v.hovered = k + 1;
             return;

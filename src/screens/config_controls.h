@@ -70,6 +70,10 @@ void checkSliders(Engine& engine);
 
 // The pointer test: sets the hovered control and part.
 void findHoveredControl(Engine& engine);
+// True when the control takes the pointer on the page shown (the main page or the character page).
+bool controlOnShownPage(const Engine& engine, int number);
+// True while a key's focus holds (the pointer has not moved since); false drops it.
+bool keyFocusKept(Engine& engine);
 // Carries out the left button on a control.
 void pressControl(Engine& engine, int number, int32_t part);
 // The message window's colour after G46-G49 changed.

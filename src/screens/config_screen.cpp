@@ -170,6 +170,7 @@ void configScreenHover(Engine& e) {
         fontListHover(e);
         return;
     }
+    if (keyFocusKept(e)) return;
     findHoveredControl(e);
     if (v.dragging && v.dragControl >= 0) setSliderFromPointer(e, v.dragControl, kConfigBody);
 }

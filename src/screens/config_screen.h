@@ -17,6 +17,8 @@ void configScreenClick(Engine& engine, int32_t buttons);
 // The left button was let go: a dragged slider stops following the pointer.
 void configScreenRelease(Engine& engine);
 void configScreenHover(Engine& engine);
+// Tab, the arrows, Enter and Space on the screen; false when the key is not the screen's.
+bool configScreenKey(Engine& engine, int32_t scanCode);
 // Counts down the input pause after a screen-mode button.
 void configScreenFrame(Engine& engine);
 // Closes the screen; cancel puts every setting back as it was at opening.

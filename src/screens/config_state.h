@@ -57,6 +57,8 @@ struct ConfigScreenView {
     int32_t barStep = 0;                 // "VOLUME_KNOB" n, checked
     int32_t hovered = 0;                 // 0 none, else control number + 1
     int32_t part = kConfigBody;
+    bool keyFocus = false;               // hovered was set by a key, not the pointer
+    int32_t keyFocusPointerX = 0, keyFocusPointerY = 0;   // where the pointer was then
     bool dragging = false;
     int32_t dragControl = -1;
     int32_t inputBlock = 0;              // frames left to ignore input

@@ -64,7 +64,7 @@ bool copySaveSlot(Engine& e, int32_t from, int32_t to) {
 bool moveSaveSlot(Engine& e, int32_t from, int32_t to) {
     if (slotPath(e, from).empty() || slotPath(e, to).empty() || from == to) return false;
     bool swapping = kit::pathKind(slotPath(e, to)) == kit::PathKind::Regular;
-    std::string temporary = data::slotSwapPath(e.saves.saveFolder, to);
+    std::string temporary = data::slotSwapPath(e.saves.saveFolder, from, to);
     if (!data::moveSlotFile(slotPath(e, from), slotPath(e, to), temporary, e.saves.renameForTests)) {
         tellPlayer(e, data::slotFileName(to) + kMsgCannotWrite);
         return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -61,6 +63,97 @@ TEST(PictureDecoder, LongBackReferenceLengthsAndLiteralRuns) {
     Bytes four = {0x40, 'z', 0xC0, 0, 0xFF};
     ASSERT_TRUE(data::decodeLzStage(four.data(), four.size(), 100, out));
     EXPECT_EQ(out, Bytes(100, 'z'));
+}
+
+// The test's own reading of the LZ stage, one byte at a time.
+Bytes referenceLz(const Bytes& in, size_t target) {
+    Bytes out;
+    size_t ip = 0;
+    while (out.size() < target && ip < in.size()) {
+        unsigned control = in[ip++];
+        for (int k = 0; k < 8 && out.size() < target && ip < in.size(); ++k, control <<= 1) {
+            if (!(control & 0x80)) {
+                out.push_back(in[ip++]);
+                continue;
+            }
+            unsigned w = in[ip++];
+            size_t dist = 0, len = 0;
+            if (w < 0x80 && (w & 3) == 3) {
+                for (size_t n = (w >> 2) + 9; n > 0 && out.size() < target; --n) out.push_back(in[ip++]);
+                continue;
+            }
+            if (w < 0x80) {
+                dist = (w >> 2) + 1, len = (w & 3) + 2;
+            } else if (w < 0xC0) {
+                unsigned b = in[ip++];
+                dist = ((w & 0x3F) << 4) + (b >> 4) + 1, len = (b & 15) + 3;
+            } else {
+                unsigned b = in[ip++], c = in[ip++];
+                dist = ((w & 0x3F) << 8) + b + 1;
+                len = c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + 3;
+            }
+            for (size_t n = 0; n < len && out.size() < target; ++n) out.push_back(out[out.size() - dist]);
+        }
+    }
+    return out;
+}
+
+// Long streams of every form in a random mix (literal streaks and runs,
+// short, medium and long references at distances from 1 up, overlapping
+// their own output): the decoder agrees byte for byte with the reading
+// above, and a reference before the output's start is refused in the
+// middle of a long stream as at its end.
+TEST(PictureDecoder, LongStreamsOfEveryFormMatchAByteByByteReading) {
+    std::mt19937 random(7);
+    auto pick = [&](unsigned n) { return unsigned(random() % n); };
+    for (int round = 0; round < 20; ++round) {
+        Bytes stream;
+        size_t produced = 0;
+        while (produced < 200000) {
+            size_t at = stream.size();
+            stream.push_back(0);
+            unsigned control = 0;
+            for (int k = 0; k < 8; ++k) {
+                unsigned kind = produced < 64 ? 0 : pick(6);
+                if (kind == 0) {   // a literal
+                    stream.push_back(uint8_t(random()));
+                    ++produced;
+                    continue;
+                }
+                control |= 0x80u >> k;
+                size_t room = std::min<size_t>(produced, 16384);
+                if (kind == 1) {   // a literal run of 9 to 40
+                    unsigned n = 9 + pick(32);
+                    stream.push_back(uint8_t(((n - 9) << 2) | 3));
+                    for (unsigned i = 0; i < n; ++i) stream.push_back(uint8_t(random()));
+                    produced += n;
+                } else if (kind == 2) {   // short: distance 1-32 (but not a run's marker), length 2-4
+                    unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 32))), l = pick(3);
+                    stream.push_back(uint8_t(((d - 1) << 2) | l));
+                    produced += l + 2;
+                } else if (kind == 3) {   // medium: distance 1-1024, length 3-18
+                    unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 1024))), l = pick(16);
+                    stream.push_back(uint8_t(0x80 | ((d - 1) >> 4)));
+                    stream.push_back(uint8_t(((d - 1) & 15) << 4 | l));
+                    produced += l + 3;
+                } else {   // long: distance 1-16384, lengths 3-255 and the three big ones
+                    unsigned d = 1 + pick(unsigned(room)), c = pick(4) == 0 ? 0xFD + pick(3) : pick(0xFD);
+                    stream.insert(stream.end(), {uint8_t(0xC0 | ((d - 1) >> 8)), uint8_t((d - 1) & 0xFF), uint8_t(c)});
+                    produced += c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + 3;
+                }
+            }
+            stream[at] = uint8_t(control);
+        }
+        size_t target = produced - pick(100);
+        Bytes out;
+        ASSERT_TRUE(data::decodeLzStage(stream.data(), stream.size(), target, out)) << round;
+        ASSERT_EQ(out, referenceLz(stream, target)) << round;
+    }
+    // Eight literals, then a reference 9 back: refused, with room on both sides.
+    Bytes early = {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x80, 0x80, 0x80};
+    early.resize(4000, 0);
+    Bytes out;
+    EXPECT_FALSE(data::decodeLzStage(early.data(), early.size(), 60000, out));
 }
 
 TEST(PictureDecoder, RunLengthRunIsCutToWholeUnitsThatFit) {

@@ -170,6 +170,53 @@ TEST(FrameCommands, EveryChangeThatCanMoveAPixelDrawsTheFrameAgain) {
     }
 }
 
+// A frame that differs from the last in a few draws over a small part of the
+// screen is drawn over that part only, and its pixels are those of the whole
+// list carried out afresh; the present says which box changed.
+TEST(FrameCommands, ASmallChangeIsDrawnOverItsBoxAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> extra;   // drawn after the scene in the second frame
+        kit::PixelBox changed;
+    };
+    const Case cases[] = {
+        {"a box added", [](Stage& st) { kit::kitDrawFilledBox(st.k, 3, 4, 7, 9, bgra(0, 0, 250)); }, {3, 4, 7, 9}},
+        {"a part added, half off the screen",
+         [](Stage& st) { kit::kitDrawPart(st.k, 28, 20, 0, 0, 8, 8, st.picture, true); }, {28, 20, 32, 24}},
+        {"a rotated picture added",
+         [](Stage& st) { kit::kitDrawRotated(st.k, 6, 6, 0.5, 0.3, st.picture, true); }, {2, 2, 11, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        Scene s;
+        st.present(s);
+        st.draw(s);
+        c.extra(st);
+        kit::kitPresent(st.k);
+        std::vector<uint32_t> shown = kit::kitBackBuffer(st.k).pixels;
+        EXPECT_FALSE(st.unchanged());
+        EXPECT_EQ(st.k.frameCommands.framesDrawnInPart, 1);
+        EXPECT_EQ(st.k.frameCommands.lastPresentChanged, c.changed);
+        st.draw(s);
+        c.extra(st);
+        EXPECT_EQ(kit::kitBackBuffer(st.k).pixels, shown) << "carried out afresh, the list gives the same pixels";
+        // Taken away again: drawn in part once more, back to the scene alone.
+        kit::kitPresent(st.k);
+        std::vector<uint32_t> scene = st.present(s);
+        EXPECT_EQ(st.k.frameCommands.framesDrawnInPart, 2);
+        EXPECT_EQ(st.drawnNow(s), scene);
+    }
+    // A change over most of the screen is drawn whole.
+    Stage st;
+    Scene s;
+    st.present(s);
+    s.clear = bgra(90, 0, 0);
+    st.present(s);
+    EXPECT_EQ(st.k.frameCommands.framesDrawnInPart, 0);
+    EXPECT_EQ(st.k.frameCommands.lastPresentChanged, (kit::PixelBox{0, 0, 32, 24}));
+}
+
 TEST(FrameCommands, OnlyAFrameThatBeginsByCoveringTheScreenCanBeLeftAsItWas) {
     // Frames without a clear: one that starts with an opaque copy over the
     // whole screen gives the same pixels every time; one that blends over what

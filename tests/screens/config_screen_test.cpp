@@ -284,3 +284,48 @@ TEST_F(ConfigScreen, BadTablesAndFilesAreReportedAndTheScreenStillWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab walks the controls in reading order and wraps; Enter presses the one
+// focused; the arrows move a focused slider by a step; moving the pointer
+// gives the highlight back to the pointer.
+TEST_F(ConfigScreen, TheKeyboardReachesEveryControl) {
+    place(19, 200, 10, 240, 30);   // music mute, right of the first row
+    place(4, 10, 10, 50, 30);      // instant text, first in reading order
+    place(23, 10, 60, 300, 80);    // music volume slider, second row
+    readSettings();
+    G(script::kInstantText) = 0;
+    G(script::kClassicVolumeFirst) = 100;
+    e().dispatch.mouseX = 500;
+    e().dispatch.mouseY = 500;
+    open();
+    auto key = [&](int32_t code) { return engine::keyPressRouter(e(), code); };
+    const int32_t kTab = 15, kLeft = 203, kRight = 205;
+    std::vector<int32_t> visited;
+    for (int i = 0; i < 4; ++i) {
+        key(kTab);
+        visited.push_back(e().configView.hovered - 1);
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{4, 19, 23, 4})) << "reading order, then round again";
+    key(engine::kKeyEnter);
+    EXPECT_EQ(G(script::kInstantText), 1);
+    EXPECT_EQ(e().dispatch.overlay, engine::kOverlayConfig) << "Enter pressed the control, not the screen";
+    key(engine::kKeyUp);   // back from 4 wraps to the slider
+    EXPECT_EQ(e().configView.hovered - 1, 23);
+    key(kRight);
+    EXPECT_EQ(G(script::kClassicVolumeFirst), 116);
+    key(kLeft);
+    key(kLeft);
+    EXPECT_EQ(G(script::kClassicVolumeFirst), 84);
+    key(engine::kKeyEnter);   // Enter leaves a slider alone
+    EXPECT_EQ(G(script::kClassicVolumeFirst), 84);
+    // The pointer moves over nothing: the focus goes, and arrows do nothing.
+    e().dispatch.mouseX = 600;
+    engine::hoverRouter(e());
+    EXPECT_EQ(e().configView.hovered, 0);
+    key(kRight);
+    EXPECT_EQ(G(script::kClassicVolumeFirst), 84);
+}
+
+}  // namespace

@@ -180,10 +180,51 @@ TEST_F(SaveScreenTest, AMoveOntoASaveSwapsTheFilesAndTheLatestSaveFollowsTheSave
     EXPECT_EQ(bytes(1), one);
     EXPECT_EQ(e().saves.latestSave, 1);
     // A file under the swap's temporary name is never written over: the swap is refused.
-    kit::writeWholeFile(data::slotSwapPath(e().saves.saveFolder, 3), std::string("kept"));
+    kit::writeWholeFile(data::slotSwapPath(e().saves.saveFolder, 1, 3), std::string("kept"));
     EXPECT_FALSE(screens::moveSaveSlot(e(), 1, 3));
     EXPECT_EQ(bytes(1), one);
     EXPECT_EQ(bytes(3), three);
+}
+
+// A swap cut short by a crash, at each point between its three renames, is
+// put right at the next start: both slots hold a save again and no save is lost.
+TEST(SlotSwapRecovery, ASwapCutShortIsPutRightAtEveryStep) {
+    kit::TempDirectory temp;
+    const std::string folder = kit::tempDirectoryPath(temp);
+    auto path = [&](int slot) { return folder + "/" + data::slotFileName(slot); };
+    auto read = [&](const std::string& p) {
+        std::string text;
+        return kit::readWholeFile(p, text) ? text : std::string("(none)");
+    };
+    struct Case {
+        const char* step;
+        const char *from, *to, *swap;        // the files as the crash left them
+        const char *fromAfter, *toAfter;     // slot 1 and slot 3 after recovery
+        bool swapKept;
+    };
+    const Case cases[] = {
+        {"after to -> swap", "one", nullptr, "three", "one", "three", false},   // taken back
+        {"after from -> to", nullptr, "one", "three", "three", "one", false},  // finished
+        {"both slots present", "one", "three", "stray", "one", "three", true},  // left alone
+    };
+    for (const Case& c : cases) {
+        for (int slot : {1, 3}) kit::removeFile(path(slot));
+        std::string swap = data::slotSwapPath(folder, 1, 3);
+        if (c.from) kit::writeWholeFile(path(1), std::string(c.from));
+        if (c.to) kit::writeWholeFile(path(3), std::string(c.to));
+        kit::writeWholeFile(swap, std::string(c.swap));
+        std::vector<std::string> said = data::recoverSlotSwaps(folder);
+        EXPECT_EQ(said.size(), 1u) << c.step;
+        EXPECT_EQ(read(path(1)), c.fromAfter) << c.step;
+        EXPECT_EQ(read(path(3)), c.toAfter) << c.step;
+        EXPECT_EQ(kit::pathKind(swap) == kit::PathKind::Regular, c.swapKept) << c.step;
+        kit::removeFile(swap);
+    }
+    // Names that only look like a swap file are not touched.
+    kit::writeWholeFile(folder + "/.save03.sav.from01.swapX", std::string("x"));
+    kit::writeWholeFile(folder + "/.save3.sav.from1.swap", std::string("x"));
+    EXPECT_TRUE(data::recoverSlotSwaps(folder).empty());
+    kit::removeTempDirectory(temp);
 }
 
 // A slot file that cannot be a save shows as damaged; the load screen still
