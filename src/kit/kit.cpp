@@ -1,5 +1,9 @@
 #include "kit/kit.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -91,7 +95,27 @@ void applyEvent(Kit& kit, const InputEvent& event) {
 
 }  // namespace
 
+namespace {
+
+// Screens come and go with full-screen pictures of several megabytes. By
+// default the C library hands each one to the system when it is freed and
+// asks for fresh pages at the next, so every opening pays for clearing and
+// mapping them again. Kept in the heap, the freed pages serve the next
+// picture as they are.
+void keepLargeBuffersForReuse() {
+#if defined(__GLIBC__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);   // the largest value the library takes
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+}  // namespace
+
 void kitCreate(Kit& kit, BackendKind kind) {
+    keepLargeBuffersForReuse();
     kit.kind = kind;
     kit.renderer.drawables.beforeChange = [](void* user) { flushDraws(*static_cast<Kit*>(user)); };
     kit.renderer.drawables.changeUser = &kit;
