@@ -412,7 +412,7 @@ void closeCharacterViewer(Engine& e) {
     graphics::removeSprites(e, kNoTransition);
     graphics::setBackground(e, e.viewer.backgroundAtOpening, kClosingTransition);
     s.messageLines.clear();
-    text::typesetLines(e, 0xFFFFFFFFu, s.messageLines);
+    text::restorePage(e, s.messageLines, 0xFFFFFFFFu);
     s.open = false;
 }
 

@@ -76,7 +76,7 @@ void showExplanation(Engine& e) {
     text::showNamePlate(e, cp932(kExplanationName), kDefaultColour);
     for (const char* line : kExplanation) s.messageLines.push_back(cp932(line));
     drawName(e, cp932(kExplanationName));
-    text::typesetLines(e, kDefaultColour, s.messageLines);
+    text::restorePage(e, s.messageLines, kDefaultColour);
     s.messageStamp = 0;
 }
 
@@ -107,13 +107,13 @@ void showFile(Engine& e, const std::string& path) {
     if (s.messageLines.empty()) {
         text::showNamePlate(e, kit::utf8ToCp932(kBlankName), kDefaultColour);
         drawName(e, {});
-        text::typesetLines(e, kDefaultColour, {});
+        text::restorePage(e, {}, kDefaultColour);
         return;
     }
     std::string name = s.messageLines.front().empty() ? cp932(kBlankName) : s.messageLines.front();
     drawName(e, name);
     s.messageLines.erase(s.messageLines.begin());
-    text::typesetLines(e, kDefaultColour, s.messageLines);
+    text::restorePage(e, s.messageLines, kDefaultColour);
 }
 
 // Brackets would start the window's tags: the player's text shows them as
