@@ -75,6 +75,7 @@
 ;;               The gallery runs outside a game (S1 = 0); the story starts as one again.
 ;;   シーン選択  the selection tree of seltree.S, once chapter one was read (E21);
 ;;               a scene replays and comes back to the tree, its exit to the title.
+;;   キャラクター the character viewer (_view.S, viewer 4), from the same point on.
 ;; The "設定" button at the bottom right (quick button 9) opens the
 ;; configuration screen while the title waits.
 :TITLE_ENTRIES
@@ -112,5 +113,11 @@
 	!S1=0
 	@TW_MODE 0
 	@SELTREE
+	@GO TITLE_PAGE
+<(E21==1)キャラクター
+	!S0=0
+	!S1=0
+	@TW_MODE 0
+	@VIEWER 4
 	@GO TITLE_PAGE
 }
