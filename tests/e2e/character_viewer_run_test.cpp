@@ -8,18 +8,13 @@
 #include <chrono>
 #include <thread>
 
-#include "game_harness.h"
-#include "kit/png_io.h"
+#include "screen_run_support.h"
 
 namespace {
 
-constexpr int kBar = 22;   // the menu bar above the game area in the windowed mode
-
-kit::Image solid(int w, int h, uint32_t colour) {
-    kit::Image image = kit::makeImage(w, h);
-    std::fill(image.pixels.begin(), image.pixels.end(), colour);
-    return image;
-}
+using screen_run::at;
+using screen_run::click;
+using screen_run::solid;
 
 const uint32_t kRoom = kit::bgra(120, 40, 40), kSky = kit::bgra(40, 60, 160), kBodyA = kit::bgra(230, 200, 160),
                kBodyC = kit::bgra(160, 230, 160), kFaceX = kit::bgra(20, 180, 20), kFaceY = kit::bgra(200, 20, 200),
@@ -72,48 +67,17 @@ harness::GameSources viewerGame(int viewer) {
     return s;
 }
 
-uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
-
-struct Game {
-    testing_support::TempDir dir;
-    std::string path = dir.path.string();
-    explicit Game(int viewer) { EXPECT_EQ(harness::buildGame(path, viewerGame(viewer)), ""); }
-    std::string shotPath(int f) const { return path + "/shot" + std::to_string(f) + ".png"; }
-    harness::GameRun play(int frames, const std::string& input, const std::vector<int>& shots = {},
-                          std::vector<kit::Image>* images = nullptr) {
-        std::string args;
-        for (int f : shots) args += " --screenshot " + std::to_string(f) + ":" + shotPath(f);
-        harness::GameRun run = harness::runGame(path, frames, input, args);
-        EXPECT_EQ(run.status, 0) << run.output;
-        for (int f : shots) {
-            kit::Image image;
-            EXPECT_TRUE(kit::readPngFile(shotPath(f), image)) << f;
-            if (images) images->push_back(image);
-            if (const char* keep = std::getenv("VIEWER_SHOTS"))
-                std::filesystem::copy_file(shotPath(f), std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(f) + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-        }
-        return run;
-    }
+struct Game : screen_run::Game {
+    explicit Game(int viewer) : screen_run::Game(viewerGame(viewer), "VIEWER_SHOTS") {}
 };
 
-std::string click(int frame, int x, int y, const char* kind = "click") {
-    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y + kBar) + "\n" +
-           std::to_string(frame + 1) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y + kBar) + "\n";
-}
 // The right arrow of row k (0 character, 1 body, 2 face, 3 background).
 std::string stepRow(int frame, int row) { return click(frame, 760, 110 + 50 * row); }
 
 const nlohmann::json& viewer(const harness::GameRun& run) { return run.state["viewer"]["characters"]; }
 std::vector<std::string> sprites(const harness::GameRun& run) { return viewer(run)["sprites"].get<std::vector<std::string>>(); }
 
-// Errors but those of the game's missing music (the viewers play none here) archives.
-std::vector<std::string> viewerErrors(const harness::GameRun& run) {
-    std::vector<std::string> out;
-    for (const std::string& text : harness::errorTexts(run))
-        if (text.find("ob_bgm.orb") == std::string::npos) out.push_back(text);
-    return out;
-}
+std::vector<std::string> viewerErrors(const harness::GameRun& run) { return screen_run::errorsButMusic(run); }
 
 TEST(CharacterViewerRun, RowsStepFacesBodiesCharactersAndBackgrounds) {
     Game game(1);

@@ -5,18 +5,13 @@
 // damaged "seltree" is reported with its line.
 #include <gtest/gtest.h>
 
-#include "game_harness.h"
-#include "kit/png_io.h"
+#include "screen_run_support.h"
 
 namespace {
 
-constexpr int kBar = 22;   // the menu bar above the game area in the windowed mode
-
-kit::Image solid(int w, int h, uint32_t colour) {
-    kit::Image image = kit::makeImage(w, h);
-    std::fill(image.pixels.begin(), image.pixels.end(), colour);
-    return image;
-}
+using screen_run::at;
+using screen_run::click;
+using screen_run::solid;
 
 const uint32_t kChaptersBg = kit::bgra(20, 20, 60), kBranchBg = kit::bgra(20, 60, 20), kSceneBg = kit::bgra(60, 20, 20);
 const uint32_t kMask = kit::bgra(90, 90, 90), kHover = kit::bgra(0, 220, 0), kThumb = kit::bgra(230, 200, 0);
@@ -71,8 +66,6 @@ harness::GameSources treeGame(const std::string& start, const std::string& tree 
     return s;
 }
 
-uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
-
 // Pictures composited into a level's background come out a step darker (the blend divides by 256).
 ::testing::AssertionResult near(uint32_t got, uint32_t want) {
     for (int shift = 0; shift < 24; shift += 8)
@@ -81,45 +74,12 @@ uint32_t at(const kit::Image& image, int x, int y) { return image.pixels[size_t(
     return ::testing::AssertionSuccess();
 }
 
-struct Game {
-    testing_support::TempDir dir;
-    std::string path = dir.path.string();
-    explicit Game(const std::string& start, const std::string& tree = kTree) {
-        EXPECT_EQ(harness::buildGame(path, treeGame(start, tree)), "");
-    }
-    harness::GameRun play(int frames, const std::string& input, const std::vector<int>& shots = {},
-                          std::vector<kit::Image>* images = nullptr) {
-        std::string args;
-        for (int f : shots) args += " --screenshot " + std::to_string(f) + ":" + path + "/shot" + std::to_string(f) + ".png";
-        harness::GameRun run = harness::runGame(path, frames, input, args);
-        EXPECT_EQ(run.status, 0) << run.output;
-        for (int f : shots) {
-            kit::Image image;
-            EXPECT_TRUE(kit::readPngFile(path + "/shot" + std::to_string(f) + ".png", image)) << f;
-            if (images) images->push_back(image);
-            if (const char* keep = std::getenv("TREE_SHOTS"))
-                std::filesystem::copy_file(path + "/shot" + std::to_string(f) + ".png",
-                                           std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(f) + ".png",
-                                           std::filesystem::copy_options::overwrite_existing);
-        }
-        return run;
-    }
+struct Game : screen_run::Game {
+    explicit Game(const std::string& start, const std::string& tree = kTree)
+        : screen_run::Game(treeGame(start, tree), "TREE_SHOTS") {}
 };
 
-// A move, then a click one frame later, at a game position.
-std::string click(int frame, int x, int y, const char* kind = "click") {
-    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y + kBar) + "\n" +
-           std::to_string(frame + 1) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y + kBar) + "\n";
-}
-
-// The errors of a run but the missing music archives: the tree plays its
-// music, and these games have none.
-std::vector<std::string> treeErrors(const harness::GameRun& run) {
-    std::vector<std::string> out;
-    for (const std::string& text : harness::errorTexts(run))
-        if (text.find("ob_bgm.orb") == std::string::npos) out.push_back(text);
-    return out;
-}
+std::vector<std::string> treeErrors(const harness::GameRun& run) { return screen_run::errorsButMusic(run); }
 
 const nlohmann::json& tree(const harness::GameRun& run) { return run.state["selectionTree"]; }
 int V(const harness::GameRun& run, int i) { return run.state["banks"]["V"][size_t(i)].get<int>(); }
