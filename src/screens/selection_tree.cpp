@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "data/archive_set.h"
+#include "data/definition_text.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/error_report.h"
@@ -269,8 +271,12 @@ void openTree(Engine& e) {
     graphics::startTransition(e, kScreenTransition);
 }
 
+// A game without a tree has nothing to mark: FULL passes over it quietly.
 void markEveryNode(Engine& e) {
     SelectionTreeState& s = state(e);
+    std::vector<uint8_t> bytes;
+    int32_t readFlagBase = -1;
+    if (!data::readScriptEntry(e.archives, data::upperCase(kDefinition), bytes, readFlagBase)) return;
     readDefinition(e);
     if (s.tree.nodes.empty()) return;
     for (const TreeNode& n : s.tree.nodes)
