@@ -12,7 +12,7 @@ EXIT:680,530,770,575
 PAGE:300,470,460,470,360,470,410,470,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0
 ;; Where a node's label lines stand inside it (x, y, size; size 0 is the
 ;; message font), for the chapters (DESC1), branch points (DESC2) and scenes (DESC3).
-DESC1:24,14,0,24,50,0,0,0,0,0,0,0,0,0,0
+DESC1:24,10,0,24,46,0,0,0,0,0,0,0,0,0,0
 DESC2:24,30,0,0,0,0,0,0,0,0,0,0,0,0,0
 DESC3:24,14,0,24,50,0,0,0,0,0,0,0,0,0,0
 ;; ● chapter, ○ branch point, ▲ a new page of branch points, ・ scene:
