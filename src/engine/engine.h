@@ -17,6 +17,7 @@
 #include "graphics/manga_symbols.h"
 #include "kit/kit.h"
 #include "screens/backlog_state.h"
+#include "screens/character_viewer_state.h"
 #include "screens/config_state.h"
 #include "screens/dictionary_state.h"
 #include "screens/gallery_state.h"
@@ -24,6 +25,7 @@
 #include "screens/panel_state.h"
 #include "screens/save_screen_state.h"
 #include "screens/screens_state.h"
+#include "screens/selection_tree_state.h"
 #include "screens/title_screen_state.h"
 #include "script/error_reporter.h"
 #include "scenario/interpreter.h"
@@ -69,7 +71,9 @@ struct Engine {
     screens::SystemMenuState systemMenu;
     screens::ScreenModeState screenMode;
     screens::ViewerState viewer;
+    screens::CharacterViewerState characterViewer;
     screens::DictionaryState dictionary;
+    screens::SelectionTreeState selectionTree;
     screens::TitleScreenState titleScreen;
     struct WindowReport {
         int32_t width = 0, height = 0;

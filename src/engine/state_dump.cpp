@@ -10,6 +10,22 @@ namespace engine {
 
 namespace {
 
+// The character viewer: each position's choices, the rows, the modes' state,
+// the message window's lines and the sprites shown.
+nlohmann::json characterViewerJson(const Engine& e) {
+    const screens::CharacterViewerState& c = e.characterViewer;
+    nlohmann::json positions = nlohmann::json::array(), lines = nlohmann::json::array(), sprites = nlohmann::json::array();
+    for (const screens::CharacterChoice& p : c.positions) positions.push_back({p.character, p.body, p.face});
+    for (const std::string& line : c.messageLines) lines.push_back(kit::cp932ToUtf8(line));
+    for (int32_t i = 0; i < e.layers.spriteCount && i < int32_t(e.layers.spriteNames.size()); ++i)
+        sprites.push_back(kit::cp932ToUtf8(e.layers.spriteNames[size_t(i)]));
+    return {{"open", c.open}, {"positions", positions}, {"axisSelection", c.axisSelection},
+            {"background", c.background}, {"backgroundName", kit::cp932ToUtf8(e.layers.background.name)},
+            {"hideFade", c.hideFade}, {"messageOn", c.messageOn}, {"messageLines", lines},
+            {"scrollOffset", c.scrollOffset}, {"scrollAction", c.scrollAction}, {"spriteHeight", c.spriteHeight},
+            {"sprites", sprites}, {"characterCount", c.layout.characters.size()}};
+}
+
 // The open viewer: which one, its set, what the pointer is on, the full-screen
 // view and the item statuses of the set shown.
 nlohmann::json viewerJson(const Engine& e) {
@@ -30,7 +46,8 @@ nlohmann::json viewerJson(const Engine& e) {
             {"zoom", v.full.zoom},
             {"field", v.full.field},
             {"totals", {v.definition.totalSeen, v.definition.totalPictures}},
-            {"items", items}};
+            {"items", items},
+            {"characters", characterViewerJson(e)}};
 }
 
 // The recorded pages, the scroll position and the backlog screen's rows.
@@ -161,6 +178,10 @@ std::string stateDumpJson(const Engine& e) {
     j["backlog"] = backlogJson(e);
     j.update(titleScreensJson(e));
     j["viewer"] = viewerJson(e);
+    const screens::SelectionTreeState& tree = e.selectionTree;
+    j["selectionTree"] = {{"open", tree.open}, {"level", tree.level}, {"choices", tree.choices},
+                          {"page", tree.page}, {"pageCount", tree.pageCount}, {"hovered", tree.hovered},
+                          {"shown", tree.shown}, {"nodes", tree.tree.nodes.size()}};
     j["manga"] = mangaJson(e);
     j["roll"] = rollJson(e);
     j["lastVoice"] = kit::cp932ToUtf8(e.sound.lastVoice);

@@ -21,6 +21,7 @@
 #include "screens/dictionary.h"
 #include "screens/save_screens.h"
 #include "screens/gallery.h"
+#include "screens/selection_tree.h"
 #include "screens/system_menu.h"
 #include "screens/title_screens.h"
 #include "script/s_bank.h"
@@ -209,6 +210,7 @@ void drawModeScreen(Engine& e) {
     if (e.dispatch.gameMode == engine::kModeClickMap) screens::drawClickMap(e);
     if (e.dispatch.gameMode == engine::kModeTitleScreen) screens::drawTitleScreen(e);
     if (e.dispatch.gameMode == engine::kModeViewer) screens::drawViewer(e);
+    if (e.dispatch.gameMode == engine::kModeSelectionTree) screens::drawSelectionTree(e);
     if (e.dispatch.gameMode == engine::kModeRoll)
         scenario::drawRoll(e, e.screenMode.gameAreaOffsetX, e.screenMode.gameAreaOffsetY);
 }
@@ -294,6 +296,18 @@ void composeFrame(Engine& e) {
     }
     drawBars(e);
     e.clock.framesToSkip = 0;
+}
+
+void drawSceneBackground(Engine& e) {
+    Frame f{e, e.screenMode.gameAreaOffsetX, e.screenMode.gameAreaOffsetY};
+    drawBackground(f);
+}
+
+void drawSetPositionShifted(Engine& e, int32_t position, int32_t dx, int32_t dy) {
+    if (position < 0 || position >= kSetPositions) return;
+    Frame f{e, Frame::fit(int64_t(e.screenMode.gameAreaOffsetX) + dx), Frame::fit(int64_t(e.screenMode.gameAreaOffsetY) + dy)};
+    drawSetPosition(f, position);
+    f.opacity(255);
 }
 
 void releaseComposedImage(Engine& e) {

@@ -13,5 +13,9 @@ void composeFrame(Engine& engine);
 void composeIntoImage(Engine& engine);
 // Lets go of the image composeIntoImage left.
 void releaseComposedImage(Engine& engine);
+// For screens that show the scene's layers their own way (the character
+// viewer): the background, and one set position moved by (dx, dy).
+void drawSceneBackground(Engine& engine);
+void drawSetPositionShifted(Engine& engine, int32_t position, int32_t dx, int32_t dy);
 
 }  // namespace graphics

@@ -15,6 +15,7 @@
 #include "screens/title_screens.h"
 #include "screens/save_screens.h"
 #include "screens/gallery.h"
+#include "screens/selection_tree.h"
 #include "script/g_bank.h"
 #include "engine/error_report.h"
 #include "script/s_bank.h"
@@ -263,6 +264,7 @@ void rebuildGraphics(Engine& e, int flag) {
     screens::remakeTitleScreenDrawables(e);
     screens::remakeSaveScreenDrawables(e);
     screens::remakeViewerDrawables(e);
+    screens::remakeSelectionTreeDrawables(e);
     remakeMangaDrawables(e, -1);
     scenario::remakeRollDrawables(e);
     if (flag == 0) return;

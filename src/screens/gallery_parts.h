@@ -65,5 +65,15 @@ void drawPlayingItem(Engine& engine, int32_t ox, int32_t oy);
 // Starts the replay of a scene of a type-1 viewer; false (the viewer stays
 // open) when the target script or label does not exist.
 bool startReplay(Engine& engine, int32_t item);
+// True when the script (and the label, when one is given) of a scene exists;
+// a missing one is reported.
+bool replayTargetExists(Engine& engine, const std::string& script, const std::string& label);
+
+// ---- Opening a screen from the scenario (gallery_screen.cpp)
+
+// Texts in the default font advance as the message window's do.
+int32_t textPitch(const Engine& engine);
+// Where the scenario goes on after the screen that the running record opens.
+int32_t scenarioReturnPosition(const Engine& engine);
 
 }  // namespace screens

@@ -13,6 +13,7 @@
 #include "screens/gallery_parts.h"
 #include "screens/screen_mode.h"
 #include "screens/selection_tree.h"
+#include "screens/selection_tree_nodes.h"
 #include "screens/window_menu.h"
 #include "script/s_bank.h"
 #include "text/quick_buttons.h"
@@ -27,43 +28,33 @@ constexpr int32_t kSpritesOut = 1;
 constexpr const char* kBlack = "S000";
 constexpr const char* kTreeContinue = "CONTINUE";
 
-struct ReplayTarget {
-    std::string script, label;
-};
+}  // namespace
 
-ReplayTarget splitTarget(const std::string& target) {
-    size_t dot = target.find('.');
-    if (dot == std::string::npos) return {target, {}};
-    return {target.substr(0, dot), target.substr(dot + 1)};
-}
-
-// The scene's script and label must exist before the viewer closes for it:
+// The scene's script and label must exist before the screen closes for it:
 // otherwise the player would be left in a replay (S1 = 2) with nothing playing.
-bool targetExists(Engine& e, const ReplayTarget& t) {
+bool replayTargetExists(Engine& e, const std::string& script, const std::string& label) {
     std::vector<uint8_t> bytes;
     int32_t readFlagBase = -1;
     script::ScriptSlot slot;
-    std::string name = data::upperCase(t.script);
+    std::string name = data::upperCase(script);
     if (name.empty() || !data::readScriptEntry(e.archives, name, bytes, readFlagBase) ||
         !script::loadSlotFromImage(slot, name, bytes.data(), bytes.size())) {
         engine::reportScriptError(e, engine::kErrorKindPlain, "scene replay: script " + name + " not found");
         return false;
     }
-    if (!t.label.empty() && script::findLabel(slot, t.label) < 0) {
-        engine::reportScriptError(e, engine::kErrorKindPlain, "scene replay: label " + t.label + " not found in " + name);
+    if (!label.empty() && script::findLabel(slot, label) < 0) {
+        engine::reportScriptError(e, engine::kErrorKindPlain, "scene replay: label " + label + " not found in " + name);
         return false;
     }
     return true;
 }
 
-}  // namespace
-
 bool startReplay(Engine& e, int32_t item) {
     ViewerState& v = e.viewer;
     const ViewerDefinition& d = v.definition;
     if (v.currentSet < 0 || v.currentSet >= int32_t(d.sets.size())) return false;
-    ReplayTarget target = splitTarget(d.sets[size_t(v.currentSet)].items[size_t(item - 1)].target);
-    if (!targetExists(e, target)) return false;
+    SceneTarget target = splitSceneTarget(d.sets[size_t(v.currentSet)].items[size_t(item - 1)].target);
+    if (!replayTargetExists(e, target.script, target.label)) return false;
     resetBacklog(e);
     closeViewer(e);
     auto& S = e.banks.S;

@@ -14,6 +14,7 @@
 #include "graphics/transitions.h"
 #include "kit/render.h"
 #include "scenario/interpreter.h"
+#include "screens/character_viewer.h"
 #include "screens/gallery.h"
 #include "screens/gallery_parts.h"
 #include "screens/window_menu.h"
@@ -39,10 +40,6 @@ constexpr const char* kCloseBackground = "S000";
 
 ViewerState& viewer(Engine& e) { return e.viewer; }
 
-// Texts in the default font advance as the message window's do.
-int32_t textPitch(const Engine& e) {
-    return e.settings.messageFontSize > 0 ? e.settings.messageFontSize : e.banks.S[script::kCharacterPitch];
-}
 ViewerDefinition& definition(Engine& e) { return e.viewer.definition; }
 
 const ViewerSet* currentSet(const Engine& e) {
@@ -177,12 +174,15 @@ int32_t hitTest(const Engine& e, int32_t x, int32_t y) {
     const ViewerDefinition& d = v.definition;
     for (int32_t i = 1; i <= kViewerItems; ++i)
         if (itemStatus(e, i) > kItemUnseen && itemRect(d, i).contains(x, y)) return i;
-    for (int32_t b = 0; b < kViewerButtonSlots; ++b)
+    // A hidden scrolling character viewer leaves its buttons to the scroll zones.
+    bool buttons = !(v.hideFlag && characterViewerScrolls(e));
+    for (int32_t b = 0; buttons && b < kViewerButtonSlots; ++b)
         if (d.buttons[size_t(b)].contains(x, y)) return kHoverCodeButtons + b;
     for (int32_t n = 0; n < kViewerLinks; ++n)
         if (d.links[size_t(n)].contains(x, y)) return kHoverCodeLinks + n;
     for (int32_t k = 1; k <= kViewerSets; ++k)
         if (d.setButtons[size_t(k - 1)].contains(x, y)) return kHoverCodeSets + k;
+    if (d.type == kViewerCharacters) return characterViewerHit(e, x, y);
     return 0;
 }
 
@@ -261,7 +261,9 @@ void codeClicked(Engine& e, int32_t code) {
         closeAndOpen(e, code - kHoverCodeLinks);
     } else if (code > kHoverCodeSets && code <= kHoverCodeSets + kViewerSets) {
         int32_t set = code - kHoverCodeSets - 1;
-        if (set < int32_t(definition(e).sets.size())) showSet(e, set);
+        if (set < int32_t(definition(e).sets.size()) && definition(e).type != kViewerCharacters) showSet(e, set);
+    } else if (code >= kCharacterCodeFirst && code <= kCharacterCodeLast) {
+        characterViewerClick(e, code);
     }
 }
 
@@ -358,15 +360,19 @@ void reportProblems(Engine& e, const std::vector<ViewerProblem>& problems) {
         report(e, "_view line " + std::to_string(p.line) + ": " + p.text);
 }
 
-// Where the scenario goes on after the viewer: VIEWER's record is being run
-// when it opens the viewer, so the scenario continues after that record.
+}  // namespace
+
+int32_t textPitch(const Engine& e) {
+    return e.settings.messageFontSize > 0 ? e.settings.messageFontSize : e.banks.S[script::kCharacterPitch];
+}
+
+// VIEWER's (or SELTREE's) record is being run when it opens its screen, so the
+// scenario continues after that record.
 int32_t scenarioReturnPosition(const Engine& e) {
     const script::ScriptSlot& slot = e.interp.slots[script::kScenarioSlot];
     bool insideRecord = e.banks.S[script::kRecordStart] == slot.position && e.interp.recordEnd > slot.position;
     return insideRecord ? e.interp.recordEnd : slot.position;
 }
-
-}  // namespace
 
 bool loadViewerPicture(Engine& e, const std::string& name, ViewerPicture& picture) {
     releaseViewerPicture(e, picture);
@@ -406,7 +412,7 @@ void releaseViewerPicture(Engine& e, ViewerPicture& picture) {
 
 void runViewerHover(Engine& e) {
     ViewerState& v = viewer(e);
-    if (followPointerWithScroll(e) || v.full.bigView != 0) return;
+    if (characterViewerDrag(e) || followPointerWithScroll(e) || v.full.bigView != 0) return;
     int32_t code = hitTest(e, e.dispatch.mouseX, e.dispatch.mouseY);
     v.viewerHoverCode = code;
     if (code == v.reportedCode) return;
@@ -444,7 +450,6 @@ void openViewer(Engine& e, int32_t number) {
     v.currentSet = v.setMemory[size_t(n)];
     if (v.currentSet >= int32_t(d.sets.size())) v.currentSet = 0;
     if (d.type != kViewerMusic && d.trackTitles.empty()) sound::playMusic(e, d.music);
-    if (d.type == kViewerCharacters) notBuilt(e, "openCharacterViewer");   // the character viewer's own screen
     v.open = true;
     v.full = FullView{};
     v.hideFlag = false;
@@ -458,13 +463,14 @@ void openViewer(Engine& e, int32_t number) {
     makeCaptionPicture(e);
     composeSet(e);
     v.currentTrack = 0;
+    if (d.type == kViewerCharacters) openCharacterViewer(e);
     e.dispatch.gameMode = engine::kModeViewer;
     runViewerHover(e);
 }
 
 void closeViewer(Engine& e) {
     ViewerState& v = viewer(e);
-    if (v.definition.type == kViewerCharacters) notBuilt(e, "closeCharacterViewer");
+    closeCharacterViewer(e);
     kit::menuRemoveItem(e.kit.menu, kMenuEndReplay);
     releasePagePictures(e);
     releaseTrackPictures(e);
@@ -481,8 +487,8 @@ void viewerClick(Engine& e) {
     ViewerState& v = viewer(e);
     int32_t bits = e.dispatch.buttonBits;
     bool right = (bits & engine::kRightButton) != 0;
-    if (v.hideFlag) {
-        // The character viewer's own rules for a scrolling screen come with it.
+    // A hidden scrolling character viewer keeps scrolling on left clicks; a right click shows its controls.
+    if (v.hideFlag && (!characterViewerScrolls(e) || right)) {
         v.hideFlag = false;
         return;
     }
@@ -504,7 +510,7 @@ void viewerClick(Engine& e) {
 }
 
 // The release serves the character viewer's drag only.
-void viewerRelease(Engine&) {}
+void viewerRelease(Engine& e) { characterViewerRelease(e); }
 
 void viewerHover(Engine& e) {
     if (e.viewer.open) runViewerHover(e);
@@ -512,6 +518,7 @@ void viewerHover(Engine& e) {
 
 void viewerWheel(Engine& e) {
     if (e.viewer.full.bigView != 0) fullViewWheel(e, e.dispatch.wheelDelta);
+    else if (e.viewer.open && e.viewer.definition.type == kViewerCharacters) characterViewerWheel(e, e.dispatch.wheelDelta);
 }
 
 // Nothing changes by itself from frame to frame on these screens.
@@ -523,6 +530,10 @@ void drawViewer(Engine& e) {
     const ViewerDefinition& d = v.definition;
     int32_t ox = e.screenMode.gameAreaOffsetX, oy = e.screenMode.gameAreaOffsetY;
     ++v.drawCounter;
+    if (d.type == kViewerCharacters) {
+        drawCharacterViewer(e);
+        return;
+    }
     kit::kitSetDrawBlendMode(e.kit, kit::BlendMode::Alpha, 255);
     if (v.base.drawable >= 0) kit::kitDrawPicture(e.kit, ox, oy, v.base.drawable, false);
     bool counted = d.type == kViewerPictures || d.type == kViewerReplay;
@@ -543,6 +554,7 @@ void drawViewer(Engine& e) {
 
 void remakeViewerDrawables(Engine& e) {
     ViewerState& v = viewer(e);
+    if (v.open && v.definition.type == kViewerCharacters) remakeCharacterViewerDrawables(e);
     if (!v.open || v.definition.type == kViewerCharacters) return;
     // The kit let go of every drawable: forget the handles before making them again.
     for (ViewerPicture* p : {&v.base, &v.selected, &v.hover, &v.caption, &v.percentStrip, &v.countStrip, &v.full.picture})

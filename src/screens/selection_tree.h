@@ -1,5 +1,4 @@
-// The selection tree of scenes.
-// Handlers not built yet record their call in the engine's pending-call list.
+// The selection tree of scenes (game mode 9).
 #pragma once
 
 #include <cstdint>
@@ -17,5 +16,8 @@ void selectionTreeRelease(Engine& engine);
 void selectionTreeHover(Engine& engine);
 // Closes the tree; sets gameMode 1.
 void closeSelectionTree(Engine& engine);
+void drawSelectionTree(Engine& engine);
+// Makes the open tree's drawables again (the graphics rebuild).
+void remakeSelectionTreeDrawables(Engine& engine);
 
 }  // namespace screens

@@ -200,6 +200,7 @@ private:
                                                               "SCROLL",  "CHR_FIX",   "TEXTWIN",     "SEL_Y",    "SEL_X"};
         if (std::find(std::begin(kCharacterKeys), std::end(kCharacterKeys), k) != std::end(kCharacterKeys)) {
             out_.characterLines.emplace_back(line);
+            out_.characterLineNumbers.push_back(int32_t(at_) + 1);
             return;
         }
         if (k == "HELP") return setButton(kButtonHelp, v);
@@ -313,6 +314,7 @@ private:
         }
         if (out_.type == kViewerCharacters) {
             set.characterLines.emplace_back(line);
+            set.characterLineNumbers.push_back(int32_t(at_) + 1);
             return;
         }
         if (!isDigit(en.key.front())) return problem("unknown key " + std::string(en.key));

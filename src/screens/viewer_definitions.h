@@ -73,6 +73,7 @@ struct ViewerSet {
     std::string pageList;                        // the set's own "GRA"
     std::array<ViewerItem, kViewerItems> items;  // item i at index i - 1
     std::vector<std::string> characterLines;     // type 4: "CONDITION", "BODY", "FACE" lines, for its own screen
+    std::vector<int32_t> characterLineNumbers;   // their stored lines (1 = the file's first)
 };
 
 struct TrackLimit {
@@ -112,6 +113,7 @@ struct ViewerDefinition {
     bool loop = false;
     bool fadeAtOnce = false;                     // "FADETYPE"
     std::vector<std::string> characterLines;     // type 4's header keys, for its own screen
+    std::vector<int32_t> characterLineNumbers;   // their stored lines (1 = the file's first)
     std::vector<ViewerSet> sets;                 // setCount sets
     // Filled when the viewer opens: picture and seen totals (type 1: entries and open entries).
     int32_t totalPictures = 0, totalSeen = 0;

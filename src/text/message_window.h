@@ -63,6 +63,9 @@ int32_t autoTime(Engine& engine, int32_t length);
 
 // Draws the window, the text, the face, the name plate and the buttons (the composer's step).
 void drawWindowBlock(Engine& engine);
+// Only the text's glyphs (with their reveal) in the window's text area, for a
+// screen that draws its own window picture around them.
+void drawWindowGlyphs(Engine& engine, int32_t textOpacity);
 // Adds the window picture, the name plate and the face to a composed scene image (save thumbnails).
 void composeWindowIntoImage(Engine& engine, int32_t image);
 // Makes every drawable of the window again from its master (after the kit lost them).

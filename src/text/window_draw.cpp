@@ -202,4 +202,12 @@ void drawWindowBlock(Engine& e) {
     drawClickIcon(e, wx, wy);
 }
 
+void drawWindowGlyphs(Engine& e, int32_t textOpacity) {
+    const auto& S = e.banks.S;
+    const int64_t wx = e.screenMode.gameAreaOffsetX + S[script::kWindowX];
+    const int64_t wy = e.screenMode.gameAreaOffsetY + S[script::kWindowY];
+    revealGlyphs(e, textOpacity, fit(wx + S[script::kTextAreaX]), fit(wy + S[script::kTextAreaY]));
+    opacity(e, kFullOpacity);
+}
+
 }  // namespace text

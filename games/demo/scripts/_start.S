@@ -28,12 +28,17 @@
 @TW_MODE 1
 ;; Once there is more to offer than a new story, the title asks instead: when
 ;; a save exists (S24 = 0, from GAMEINIT) or the story has shown a picture of
-;; the gallery (E998, kept with the shared save data).
+;; the gallery (E998, kept with the shared save data) or chapter one was read
+;; (E21, which opens the selection tree).
 @IF S24==0
 {
 	@GO TITLE_ENTRIES
 }
 @IF E998==1
+{
+	@GO TITLE_ENTRIES
+}
+@IF E21==1
 {
 	@GO TITLE_ENTRIES
 }
@@ -68,6 +73,9 @@
 ;;   ロード      the load screen (LOAD 0); closing it asks again
 ;;   ギャラリー  the viewers of _view.S; closing them comes back to the title.
 ;;               The gallery runs outside a game (S1 = 0); the story starts as one again.
+;;   シーン選択  the selection tree of seltree.S, once chapter one was read (E21);
+;;               a scene replays and comes back to the tree, its exit to the title.
+;;   キャラクター the character viewer (_view.S, viewer 4), from the same point on.
 ;; The "設定" button at the bottom right (quick button 9) opens the
 ;; configuration screen while the title waits.
 :TITLE_ENTRIES
@@ -99,5 +107,17 @@
 	!S1=0
 	@TW_MODE 0
 	@VIEWER 1
+	@GO TITLE_PAGE
+<(E21==1)シーン選択
+	!S0=0
+	!S1=0
+	@TW_MODE 0
+	@SELTREE
+	@GO TITLE_PAGE
+<(E21==1)キャラクター
+	!S0=0
+	!S1=0
+	@TW_MODE 0
+	@VIEWER 4
 	@GO TITLE_PAGE
 }

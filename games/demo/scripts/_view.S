@@ -79,3 +79,37 @@ SET:1
 }
 {
 }
+
+;; Viewer 4, the character viewer (the title's "キャラクター"): Yu and Mina
+;; from the sprite sets (_sprset.S), each name the prefix of a "#" entry that
+;; its BODY and FACE parts complete (#YUA1 ...). GRA lists the backgrounds.
+;; Mina shows as "？？？" until chapter two was read (E22). The rows (SEL_Y,
+;; SEL_X) step the character, the body, the face and the background; the
+;; panel stands behind them. TEXTWIN turns on the message window, which shows
+;; the player's own "メッセージ.txt" beside the game (line 1 the name, then
+;; the text); HIDE hides the controls until the next click. The tabs of
+;; :VIEW_0 answer here too (their pictures belong to the other viewers'
+;; pages), so the viewer's own buttons stand below them.
+:VIEW_4
+{
+TYPE:4
+GRA:夕暮れの部屋,BG_ROOM,夜空,BG_SKY
+CHARA:ユウ,#YU,ミナ,#MINA
+CHR_PANEL:540,124
+SEL_Y:140,56
+SEL_X:550,586,746,36
+CHR_TXT_OFS:8
+TEXTWIN:596,76,644,116
+HIDE:652,76,700,116
+EXIT:708,76,756,116
+SET:2
+}
+{
+BODY:青い服,A,赤い服,B
+FACE:笑顔,1,おどろき,2,目を閉じて,3
+}
+{
+CONDITION:22
+BODY:緑の服,A,黄色の服,B
+FACE:笑顔,1,おどろき,2
+}

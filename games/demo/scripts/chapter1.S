@@ -24,6 +24,9 @@
 ;; this one, so playing on after the ending (back at the title, without
 ;; quitting) meets a slightly different Mina.
 !V10=V10+1
+;; E21 opens this chapter in the selection tree (seltree.S); FLAGSET on the
+;; E bank also writes the shared save data.
+@FLAGSET E,21,21,1
 
 ;; SETNAME asks the player for the hero's name (name slot 0, written $0 in
 ;; the pages; Enter on an empty field keeps NAME1 of _CONFIG.txt). Only

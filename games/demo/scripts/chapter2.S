@@ -9,6 +9,9 @@
 ;; frame. A click cuts a transition short. (Codes 25 to 125 wait for a click
 ;; before they start; this demo does not use them.)
 
+;; E22 opens this chapter in the selection tree (seltree.S).
+@FLAGSET E,22,22,1
+
 ;; Outside, the room's clock and cup go: OBJ_DEL 255 removes every screen object.
 @OBJ_DEL 255
 ;; A fade: code 2 takes the old screen away in sixteen frames (code 1 in eight, code 3 in sixty-four).
