@@ -30,16 +30,17 @@ enum class Names { Picture, Movie, Voice, Effect, ScriptAndLabel, Label };
 struct NamedOperands {
     uint8_t opcode;
     Names names;
+    const char* none = "";   // a name that stands for nothing to find ("stop", "take away")
 };
 
 constexpr NamedOperands kNamedOperands[] = {
-    {kOpBg, Names::Picture},         {kOpBgKeep, Names::Picture},     {kOpSpr, Names::Picture},
-    {kOpOverlay, Names::Picture},    {kOpObjSet, Names::Picture},     {kOpChar, Names::Picture},
-    {kOpMask, Names::Picture},       {kOpMaskFade, Names::Picture},   {kOpScroll, Names::Picture},
-    {kOpFace, Names::Picture},       {kOpSaveThumb, Names::Picture},  {kOpChangeWindow, Names::Picture},
-    {kOpAnim, Names::Movie},         {kOpBgAnim, Names::Movie},       {kOpVoice, Names::Voice},
-    {kOpBgVoice, Names::Voice},      {kOpSe, Names::Effect},          {kOpSeLoop, Names::Effect},
-    {kOpLoopSeFadeIn, Names::Effect}, {kOpLoopSeCross, Names::Effect}, {kOpJump, Names::ScriptAndLabel},
+    {kOpBg, Names::Picture},          {kOpBgKeep, Names::Picture},      {kOpSpr, Names::Picture},
+    {kOpOverlay, Names::Picture, "OFF"}, {kOpObjSet, Names::Picture},   {kOpChar, Names::Picture},
+    {kOpMask, Names::Picture},        {kOpMaskFade, Names::Picture},    {kOpScroll, Names::Picture},
+    {kOpFace, Names::Picture},        {kOpSaveThumb, Names::Picture},   {kOpChangeWindow, Names::Picture},
+    {kOpAnim, Names::Movie},          {kOpBgAnim, Names::Movie},        {kOpVoice, Names::Voice},
+    {kOpBgVoice, Names::Voice, "OFF"}, {kOpSe, Names::Effect},          {kOpSeLoop, Names::Effect, "0"},
+    {kOpLoopSeFadeIn, Names::Effect}, {kOpLoopSeCross, Names::Effect},  {kOpJump, Names::ScriptAndLabel},
     {kOpCall, Names::ScriptAndLabel}, {kOpCall2, Names::ScriptAndLabel}, {kOpGo, Names::Label},
 };
 
@@ -61,11 +62,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Names that stand for no file: nothing, "keep", "stop", a solid colour or a set entry.
+// Names that stand for no file: nothing, "keep", a solid colour or a set entry.
 bool namesNoFile(const std::string& name, Names names) {
     if (name.empty() || name == "-" || name[0] == '#') return true;
-    if (names == Names::Effect && name == "0") return true;
-    if (names == Names::Voice && name == "OFF") return true;
     if (names == Names::Picture && name.size() > 1 && name[0] == 'S' &&
         name.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos)
         return true;
@@ -271,6 +270,7 @@ struct Walker {
             if (c.texts[i].empty()) continue;
             std::string text = opcode == kOpBgAnim && !c.texts[i].empty() && c.texts[i][0] == '!' ? c.texts[i].substr(1)
                                                                                                  : c.texts[i];
+            if (text == named->none) continue;
             if (named->names == Names::ScriptAndLabel || named->names == Names::Label)
                 checkJump(s, line, named->names, text);
             else
@@ -306,7 +306,10 @@ struct Walker {
                     bool present = false;
                     std::string word(data::fieldView(text, k, &present));
                     if (!present) break;
+                    // "SCRIPT.LABEL" (a scene replay of _view) names the label too.
                     definitionWords.insert(upper(word));
+                    size_t dot = word.rfind('.');
+                    if (dot != std::string::npos) definitionWords.insert(upper(word.substr(dot + 1)));
                 }
         }
     }
