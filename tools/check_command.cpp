@@ -153,6 +153,7 @@ int runCheckCommand(const Args& args, const ToolOptions&) {
                              "(orbe-tool build %s), or name its folder with --game\n", gameDir.c_str(), sourceDir.c_str());
         return 1;
     }
+    input.gameDir = gameDir;
     std::vector<Finding> findings;
     input.normalWindow = windowGeometry(block, data::ConfigFieldId::MessageWindowGeometry);
     input.fullScreenText = windowGeometry(block, data::ConfigFieldId::NameFaceWindowGeometry);

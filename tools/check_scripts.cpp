@@ -1,5 +1,6 @@
 // Declared in game_check.h: the checks of the compiled scripts.
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <set>
 #include <string>
@@ -133,6 +134,25 @@ struct Walker {
         return found;
     }
 
+    // Numbered music plays from ob_bgm.orb when the game has one, else from the kit's ob_ogm folder.
+    void checkMusic(const SourceScript& s, int line, int32_t number) {
+        char name[24];
+        std::snprintf(name, sizeof name, "BGM%02d.OGG", number);
+        std::string key = std::string("music:") + name;
+        if (!known.count(key)) {
+            std::string path;
+            data::ArchiveEntry entry;
+            std::vector<uint8_t> bytes;
+            known[key] = in.archives.numberedMusicFromBgm
+                             ? data::findNumberedMusic(in.archives, number, path, entry) == 0
+                             : data::readGameFile(in.archives, in.gameDir + "/ob_ogm\\" + name, bytes);
+        }
+        if (known[key]) return;
+        std::string track = in.archives.numberedMusicFromBgm ? data::numberedMusicName(number) + " in ob_bgm.orb"
+                                                              : std::string(name) + " in ob_ogm.orb";
+        report(s, line, true, "no music track " + std::to_string(number) + " (" + track + ")");
+    }
+
     const char* what(Names names) {
         switch (names) {
         case Names::Picture: return "picture";
@@ -262,6 +282,7 @@ struct Walker {
         c.opcode = opcode;
         int32_t position = int32_t(body + 1);
         if (!readOperands(slot, position, int32_t(end), row->layout, c)) return;
+        if (opcode == kOpMusic && c.value(0) > 0) checkMusic(s, line, c.value(0));
         if (opcode == kOpTwMode) window = c.value(0) == 1 ? &in.fullScreenText : &in.normalWindow;
         if (row->form == OperandForm::BlockForm && opcode != kOpClickMap) checkChoice(s, line, slot, c);
         const NamedOperands* named = namedOperands(opcode);

@@ -38,6 +38,7 @@ WindowGeometry windowGeometry(const data::ConfigBlock& block, data::ConfigFieldI
 struct CheckInput {
     std::vector<SourceScript> scripts;
     data::ArchiveSet archives;
+    std::string gameDir;   // where the archives are
     WindowGeometry normalWindow, fullScreenText;
     bool indent = false;
 };

@@ -58,6 +58,8 @@ TEST(Check, EachSeededMistakeIsFoundAtItsFileAndLine) {
          "scripts/_start.S:36: error: script _START has no label STRAT", 1},
         {"missing script", start, "@GO START", "@CALL EPILOGUE", "scripts/_start.S:36: error: no script named EPILOGUE", 1},
         {"missing sound effect", start, "@WIN_OPEN 0", "@SE DOOR", "scripts/_start.S:7: error: no sound effect named DOOR", 1},
+        {"missing music", start, "@WIN_OPEN 0", "@MUSIC 7",
+         "scripts/_start.S:7: error: no music track 7 (BGM07.OGG in ob_ogm.orb)", 1},
         {"missing voice tag", start, "どちらへ進みますか？", "[cv GUIDE01]どちらへ進みますか？",
          "scripts/_start.S:13: error: no voice named GUIDE01", 1},
         {"window of size 0", "_CONFIG.txt", "34,25,3,760,170,", "34,25,3,0,0,",
