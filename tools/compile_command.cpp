@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "compile_advice.h"
+#include "data/config_block.h"
 #include "kit/files.h"
 #include "kit/text_encoding.h"
 #include "script/compiler.h"
@@ -16,15 +18,20 @@
 namespace tool {
 namespace {
 
-constexpr size_t kConfigTextModeOffset = 524;     // _CONFIG.ORB: text mode byte
-constexpr size_t kConfigBracketModeOffset = 526;  // _CONFIG.ORB: name-bracket mode byte
+constexpr size_t kConfigTextModeOffset = data::fieldOffset(data::ConfigFieldId::TextMode);
+constexpr size_t kConfigBracketModeOffset = data::fieldOffset(data::ConfigFieldId::NameBracketMode);
+
+// How the sources are read: as Shift-JIS (CP932, unless a UTF-8 byte-order
+// mark says otherwise), as UTF-8, or each as its bytes suggest.
+enum class Encoding { Cp932, Utf8, Auto };
 
 struct CompileOptions {
     int textMode = -1;
     int bracketMode = -1;
     std::string configPath;
     bool changedOnly = false;
-    bool forceUtf8 = false;
+    bool textModeGiven = false;   // from --config or --text-mode
+    Encoding encoding = Encoding::Cp932;
     std::string sourceDir;
     std::vector<std::string> names;
 };
@@ -51,8 +58,10 @@ bool parseOptions(const Args& args, CompileOptions& options) {
             options.changedOnly = true;
         } else if (a == "--encoding" && hasValue) {
             std::string e = args[++i];
-            if (e == "utf-8" || e == "UTF-8" || e == "utf8") options.forceUtf8 = true;
-            else if (e != "cp932" && e != "CP932" && e != "shift-jis") return false;
+            if (e == "utf-8" || e == "UTF-8" || e == "utf8") options.encoding = Encoding::Utf8;
+            else if (e == "auto") options.encoding = Encoding::Auto;
+            else if (e == "cp932" || e == "CP932" || e == "shift-jis") options.encoding = Encoding::Cp932;
+            else return false;
         } else if (a.size() > 1 && a[0] == '-') {
             return false;
         } else if (options.sourceDir.empty()) {
@@ -78,6 +87,7 @@ bool loadModes(CompileOptions& options, script::CompileSettings& settings) {
     }
     if (options.textMode >= 0) settings.textMode = options.textMode;
     if (options.bracketMode >= 0) settings.bracketMode = options.bracketMode;
+    options.textModeGiven = !options.configPath.empty() || options.textMode >= 0;
     return true;
 }
 
@@ -88,15 +98,21 @@ struct FileErrors {
 };
 
 // "path:LINE: " with the line an editor shows (counting from 1), then the
-// engine's own text, whose line counts from 0.
-void printCompileError(FileErrors& errors, int line, const std::string& textUtf8) {
+// engine's own text, whose line counts from 0, and beneath it what to do.
+void printCompileError(FileErrors& errors, int line, const std::string& textUtf8, const std::string& advice = "") {
     ++errors.count;
     std::fprintf(stderr, "%s:%d: %s(%d):(COMPILE) %s\n", errors.path.c_str(), line + 1, errors.fileName.c_str(), line,
                  textUtf8.c_str());
+    if (!advice.empty()) std::fprintf(stderr, "    %s\n", advice.c_str());
 }
 
-void printError(void* context, int kind, int line, const std::string& text) {
-    printCompileError(*static_cast<FileErrors*>(context), line, kit::cp932ToUtf8(text));
+void printError(void* context, int, int line, const std::string& text) {
+    printCompileError(*static_cast<FileErrors*>(context), line, kit::cp932ToUtf8(text), adviceFor(text));
+}
+
+// The tool's own findings: "path:LINE: error: TEXT" (or warning).
+void printFinding(const FileErrors& errors, int line, const char* level, const std::string& text) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", errors.path.c_str(), line + 1, level, text.c_str());
 }
 
 std::string baseName(const std::string& path) {
@@ -105,15 +121,30 @@ std::string baseName(const std::string& path) {
 }
 
 // Reads a source as CP932 bytes; UTF-8 sources (the option or a byte-order
-// mark) are converted line by line so that a failure names its line.
-bool readSource(const std::string& path, bool forceUtf8, std::string& out, FileErrors& errors) {
+// mark) are converted line by line so that a failure names its line. A
+// source whose bytes do not fit the encoding it is read in is told so.
+bool readSource(const std::string& path, Encoding encoding, std::string& out, FileErrors& errors) {
     if (!kit::readWholeFile(path, out)) {
         std::fprintf(stderr, "orbe-tool: cannot read %s\n", path.c_str());
         ++errors.count;
         return false;
     }
     bool bom = out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (!forceUtf8 && !bom) return true;
+    SourceEncoding guess = guessEncoding(out);
+    if (encoding == Encoding::Auto) encoding = guess == SourceEncoding::Utf8 ? Encoding::Utf8 : Encoding::Cp932;
+    if (encoding == Encoding::Cp932 && !bom) {
+        if (guess == SourceEncoding::Utf8)
+            printFinding(errors, 0, "warning",
+                         "this file is UTF-8 but is compiled as Shift-JIS (CP932), so its text would come out "
+                         "garbled: compile it with --encoding utf-8");
+        return true;
+    }
+    if (!bom && guess == SourceEncoding::ShiftJis) {
+        ++errors.count;
+        printFinding(errors, 0, "error",
+                     "this file is not UTF-8 (it reads as Shift-JIS): compile it without --encoding utf-8");
+        return false;
+    }
     if (bom) out.erase(0, 3);
     std::string converted;
     bool clean = true;
@@ -123,7 +154,8 @@ bool readSource(const std::string& path, bool forceUtf8, std::string& out, FileE
         std::string piece = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
         std::string cp932;
         if (!kit::convertText(piece, kit::Encoding::Utf8, kit::Encoding::Cp932, cp932)) {
-            printCompileError(errors, line, "a character that Shift-JIS (CP932) cannot hold");
+            printCompileError(errors, line, "a character that Shift-JIS (CP932) cannot hold",
+                              "the engine keeps text in Shift-JIS: write this character another way");
             clean = false;
         }
         converted += cp932;
@@ -168,13 +200,29 @@ void warnUndefinedLabels(const FileErrors& errors, const script::CompileResult& 
                      kit::cp932ToUtf8(jump.label).c_str());
 }
 
+// What the engine's compiler takes without a word but an author did not mean:
+// page ends compiled in the text mode nobody chose, and "!V30=".
+void checkSource(FileErrors& errors, const std::string& source, bool textModeGiven) {
+    int pageEnd = firstPageEndLine(source);
+    if (!textModeGiven && pageEnd >= 0)
+        printFinding(errors, pageEnd, "warning",
+                     "this line ends a page, but no --config was given, so text mode 0 is assumed (every text "
+                     "line is a page of its own): give --config _CONFIG.ORB (or --text-mode N)");
+    for (int line : emptyAssignmentLines(source)) {
+        ++errors.count;
+        printFinding(errors, line, "error",
+                     "nothing after \"=\": this calculation would store 0; write the value (for example !V30=0)");
+    }
+}
+
 // Compiles one source beside itself; returns the number of errors. A source
 // with errors writes nothing, so an image compiled earlier stays as it was.
-int compileOne(const std::string& path, const script::MacroList& macros, const script::CompileSettings& settings,
-               bool forceUtf8) {
+int compileOne(const std::string& path, const script::MacroList& macros, const CompileOptions& options,
+               const script::CompileSettings& settings) {
     FileErrors errors{path, baseName(path), 0};
     std::string source;
-    if (!readSource(path, forceUtf8, source, errors)) return errors.count;
+    if (!readSource(path, options.encoding, source, errors)) return errors.count;
+    checkSource(errors, source, options.textModeGiven);
     script::ErrorSink sink{printError, &errors};
     script::CompileResult result = script::compileScript(source, macros, settings, sink);
     warnUndefinedLabels(errors, result);
@@ -221,13 +269,13 @@ int runCompileCommand(const Args& args, const ToolOptions&) {
     }
     FileErrors defErrors{defPath, baseName(defPath), 0};
     std::string defSource;
-    if (!readSource(defPath, options.forceUtf8, defSource, defErrors)) return 1;
+    if (!readSource(defPath, options.encoding, defSource, defErrors)) return 1;
     script::MacroList macros = script::loadMacroFile(defSource);
 
     for (const std::string& path : paths) {
         if (options.changedOnly && kit::fileExists(compiledPathFor(path)) && !isNewer(path, compiledPathFor(path)))
             continue;
-        if (compileOne(path, macros, settings, options.forceUtf8) > 0) ++failures;
+        if (compileOne(path, macros, options, settings) > 0) ++failures;
     }
     return failures > 0 ? 1 : 0;
 }

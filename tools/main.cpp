@@ -15,12 +15,36 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kCommands[] = {
+    {"new", tool::runNewCommand, "a new game folder that builds and plays as it stands",
+     "usage: orbe-tool new DIR\n"
+     "Makes DIR (new or empty) with _CONFIG.txt, scripts/_DEF.S, scripts/_start.S, two pictures and a\n"
+     "README: one background, two pages and one choice. Build it with `orbe-tool build DIR`.\n"},
+    {"build", tool::runBuildCommand, "a game's source folder to its playable folder in one step",
+     "usage: orbe-tool build DIR [-o OUT] [--encoding auto|cp932|utf-8]\n"
+     "Makes OUT (default DIR/game) from DIR/_CONFIG.txt (_CONFIG.ORB), DIR/scripts/*.S with _DEF.S\n"
+     "(compiled with the text mode of _CONFIG.txt and packed into ob_scr.orb), DIR/pictures/*.png\n"
+     "(ob_gra.orb) and, when present, DIR/effects/*.ogg (ob_se.orb) and DIR/voices/*.ogg (ob_cv.orb).\n"
+     "Each script is read as UTF-8 or Shift-JIS as its bytes show, unless --encoding says.\n"},
+    {"check", tool::runCheckCommand, "static checks of a game before it ships",
+     "usage: orbe-tool check DIR [--game GAME_DIR]\n"
+     "Checks the game whose sources are in DIR (laid out as `orbe-tool new` makes it) against its\n"
+     "built folder GAME_DIR (default DIR/game): every picture, sound, voice, movie and script a\n"
+     "script names is found as the engine finds it, every jump reaches a label, the message window\n"
+     "can show text, text lines fit the window and choices offer an option; labels nothing jumps\n"
+     "to are warnings. Prints FILE:LINE: error|warning: REASON for each; status 1 when there are errors.\n"},
+    {"doc", tool::runDocCommand, "the reference: commands, banks, config or system",
+     "usage: orbe-tool doc commands|banks|config|system\n"
+     "Prints the reference generated from the engine's own tables as Markdown: every script command,\n"
+     "every variable bank with its named variables, every _CONFIG field, every _sys_mes/_system key.\n"
+     "docs/reference/*.md is this output.\n"},
     {"compile", tool::runCompileCommand, "script sources (NAME.S) to compiled images (NAME.CMP)",
      "usage: orbe-tool compile [--text-mode N] [--bracket-mode N] [--config _CONFIG.ORB] [--changed-only]\n"
-     "                         [--encoding cp932|utf-8] SOURCE_DIR [NAME ...]\n"
+     "                         [--encoding cp932|utf-8|auto] SOURCE_DIR [NAME ...]\n"
      "Compiles every NAME.S of SOURCE_DIR (or the NAMEs given) to NAME.CMP beside it, with the\n"
      "macros of SOURCE_DIR/_DEF.S. Sources are Shift-JIS unless --encoding utf-8 or a UTF-8\n"
-     "byte-order mark says otherwise. The text and bracket modes come from --config or the options.\n"
+     "byte-order mark says otherwise (auto: each file as its bytes show). The text and bracket modes\n"
+     "come from --config or the options; without either, text mode 0 is assumed (and a warning given\n"
+     "when a script ends pages with backslash lines).\n"
      "Errors read \"FILE:LINE: NAME.S(N):(COMPILE) TEXT\": LINE counts from 1 as editors do, N from 0\n"
      "as the engine does. A source with errors writes no NAME.CMP (an older one stays).\n"
      "  --changed-only   skip sources whose NAME.CMP is newer\n"},

@@ -23,5 +23,9 @@ int runExtractCommand(const Args& args, const ToolOptions& options);
 int runPictureCommand(const Args& args, const ToolOptions& options);
 int runSaveCommand(const Args& args, const ToolOptions& options);
 int runWadyCommand(const Args& args, const ToolOptions& options);
+int runDocCommand(const Args& args, const ToolOptions& options);
+int runNewCommand(const Args& args, const ToolOptions& options);
+int runBuildCommand(const Args& args, const ToolOptions& options);
+int runCheckCommand(const Args& args, const ToolOptions& options);
 
 }  // namespace tool

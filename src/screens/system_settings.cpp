@@ -420,6 +420,12 @@ void readSystemSettings(Engine& e, const std::vector<std::string>& messageLines,
     engine::rederiveTextSpeed(e);
 }
 
+std::vector<std::string> systemKeyNames() {
+    std::vector<std::string> names;
+    for (const SystemKey& k : kSystemKeys) names.emplace_back(k.key);
+    return names;
+}
+
 const std::string& confirmText(const Engine& e, ConfirmText which) {
     return e.systemSettings.confirmTexts[size_t(std::clamp<int32_t>(which, 0, kConfirmTexts - 1))];
 }

@@ -23,6 +23,10 @@ void loadSystemSettings(Engine& engine);
 void readSystemSettings(Engine& engine, const std::vector<std::string>& messageLines,
                         const std::vector<std::string>& systemLines);
 
+// The "_system" keys the reader takes, in the order it tests them (the
+// "FLT" + two digits rows are no entry here); the authors' reference lists them.
+std::vector<std::string> systemKeyNames();
+
 // The text of a confirmation panel.
 const std::string& confirmText(const Engine& engine, ConfirmText which);
 

@@ -26,6 +26,10 @@ TEST(ToolCommandLine, HelpGoesToStandardOutputWithStatusZero) {
         {"picture --help", "usage: orbe-tool picture"},
         {"config --help", "usage: orbe-tool config build"},
         {"--key 00 config --help", "orbe-tool config dump _CONFIG.ORB"},
+        {"help new", "usage: orbe-tool new DIR"},
+        {"build --help", "usage: orbe-tool build DIR [-o OUT]"},
+        {"check -h", "usage: orbe-tool check DIR [--game GAME_DIR]"},
+        {"doc --help", "usage: orbe-tool doc commands|banks|config|system"},
         {"--version", "orbe-tool "},
     };
     for (const Case& c : cases) {
@@ -36,7 +40,7 @@ TEST(ToolCommandLine, HelpGoesToStandardOutputWithStatusZero) {
     }
     // The overview names every command.
     Streams overview = tool("help");
-    for (const char* command : {"compile", "pack", "list", "extract", "picture", "config"})
+    for (const char* command : {"compile", "pack", "list", "extract", "picture", "config", "new", "build", "check", "doc"})
         EXPECT_TRUE(has(overview.out, std::string("  ") + command + " ")) << command;
 }
 
@@ -54,6 +58,13 @@ TEST(ToolCommandLine, UsageErrorsGoToStandardErrorWithStatusTwo) {
         {"config shuffle x", "usage: orbe-tool config build"},
         {"compile --no-such-option dir", "usage: orbe-tool compile"},
         {"pack scripts", "usage: orbe-tool pack"},
+        {"new", "usage: orbe-tool new DIR"},
+        {"new a b", "usage: orbe-tool new DIR"},
+        {"build", "usage: orbe-tool build DIR"},
+        {"build --fast dir", "usage: orbe-tool build DIR"},
+        {"check", "usage: orbe-tool check DIR"},
+        {"doc", "usage: orbe-tool doc"},
+        {"doc recipes", "orbe-tool: doc: no topic recipes (commands, banks, config or system)"},
     };
     for (const Case& c : cases) {
         Streams s = tool(c.args);
