@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/linear_scale.h"
 #include "kit/menu_font.h"
 #include "kit/scan_codes.h"
 #include "kit/sound_mixer.h"
@@ -49,6 +50,11 @@ void* silenceAlsa(void* alsa, bool quiet) {
     return alsa;
 }
 
+// The back buffer's pixels as the window takes them: its bytes are blue,
+// green, red and a fourth that the window ignores. Without alpha the texture
+// is copied, not blended, and a window of the same format takes plain rows.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
@@ -78,6 +84,8 @@ public:
         if (!window_) return failed(kit, "cannot open a window");
         renderer_ = createRenderer();
         if (!renderer_) return failed(kit, "cannot draw into the window");
+        SDL_RendererInfo info;
+        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (!makeTexture(kit)) return failed(kit, "cannot make the window's picture");
         requested_ = {w, h};
         kit.window.clientFromWindow = true;
@@ -254,12 +262,13 @@ public:
         }
         readClientSize(kit);
         if (showsAlready(kit)) return;
-        SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);   // what the picture leaves uncovered stays black
         PresentRect fit = kitPresentRect(kit);
         SDL_Rect game{fit.x, fit.y, fit.width, fit.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+        fillBars(game);
+        if (!copyScaledHere(kit, fit, game)) {
+            SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+        }
         if (bar > 0) drawBar(kit);
         SDL_RenderPresent(renderer_);
     }
@@ -390,6 +399,45 @@ private:
         return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
 
+    // SDL's software renderer stretches smoothly at several times the cost of
+    // a copy, so there the kit scales the picture itself, straight into a
+    // texture of the window's size; a GPU scales for nothing, and sharp
+    // scaling is a cheap stretch anyway. False when SDL is to scale.
+    bool copyScaledHere(Kit& kit, const PresentRect& fit, const SDL_Rect& game) {
+        const Image& back = kit.backBufferPixels;
+        if (!softwareRenderer_ || kit.window.filter != ScaleFilter::Linear || fit.width <= 0 || fit.height <= 0 ||
+            (fit.width == back.width && fit.height == back.height))
+            return false;
+        if (!scaledTexture_ || scaledWidth_ != fit.width || scaledHeight_ != fit.height) {
+            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+            scaledTexture_ = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                               fit.width, fit.height);
+            scaledWidth_ = fit.width;
+            scaledHeight_ = fit.height;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!scaledTexture_ || SDL_LockTexture(scaledTexture_, nullptr, &pixels, &pitch) != 0) return false;
+        scaleLinear(scaler_, back.pixels.data(), back.width, back.height, back.width, static_cast<uint32_t*>(pixels),
+                    fit.width, fit.height, pitch / 4);
+        SDL_UnlockTexture(scaledTexture_);
+        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &game);
+        return true;
+    }
+
+    // What the picture leaves uncovered is black (the menu bar is drawn over its strip).
+    void fillBars(const SDL_Rect& game) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Rect bars[4] = {{0, 0, w, game.y},
+                            {0, game.y + game.h, w, h - game.y - game.h},
+                            {0, game.y, game.x, game.h},
+                            {game.x + game.w, game.y, w - game.x - game.w, game.h}};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+
     int displayIndex() const {
         int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
         return index < 0 ? 0 : index;
@@ -398,7 +446,7 @@ private:
     bool makeTexture(Kit& kit) {
         if (texture_) SDL_DestroyTexture(texture_);
         const Image& back = kit.backBufferPixels;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, back.width,
+        texture_ = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, back.width,
                                      back.height);
         textureWidth_ = texture_ ? back.width : 0;
         textureHeight_ = texture_ ? back.height : 0;
@@ -510,10 +558,11 @@ private:
 
     void release() {
         if (barTexture_) SDL_DestroyTexture(barTexture_);
+        if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        barTexture_ = texture_ = nullptr;
+        barTexture_ = texture_ = scaledTexture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -530,6 +579,11 @@ private:
     Image barImage_;
     std::shared_ptr<MenuFont> font_;
     int32_t barHeight_ = 0;
+    SDL_Texture* scaledTexture_ = nullptr;   // the picture scaled by the kit (software renderer)
+    int32_t scaledWidth_ = 0;
+    int32_t scaledHeight_ = 0;
+    LinearScaler scaler_;
+    bool softwareRenderer_ = false;
     int32_t textureWidth_ = 0;
     int32_t textureHeight_ = 0;
     ScaleFilter textureFilter_ = ScaleFilter::Linear;

@@ -69,6 +69,12 @@ void finish(Engine& e, int32_t stored) {
     e.composer.letterboxFlags = letterboxFlagsFor(e.screenMode.gameAreaOffsetX, e.screenMode.gameAreaOffsetY);
 }
 
+// The window menu for the mode just set; a window then takes its size again with the menu's bar.
+void rebuildWindowMenu(Engine& e) {
+    buildWindowMenu(e);
+    if (e.settings.screenMode == kScreenWindow) kit::kitSetWindowScale(e.kit, e.clock.windowScale);
+}
+
 void leaveFullScreen(Engine& e) {
     if (kit::kitSetWindowMode(e.kit, kit::WindowMode::Normal) == 0) useScreenSizedBuffer(e);
 }
@@ -86,7 +92,7 @@ int32_t switchToWindow(Engine& e) {
     if (e.settings.screenMode == kScreenMaximised) leaveMaximisedStep(e);
     setOrigin(e, 0, 0);
     e.settings.screenMode = kScreenWindow;
-    buildWindowMenu(e);
+    rebuildWindowMenu(e);
     finish(e, kScreenWindow);
     return 0;
 }
@@ -137,7 +143,7 @@ int32_t fullScreenFailed(Engine& e) {
     kit::kitSetWindowMode(e.kit, kit::WindowMode::Normal);
     setOrigin(e, 0, 0);
     e.settings.screenMode = kScreenWindow;
-    buildWindowMenu(e);
+    rebuildWindowMenu(e);
     finish(e, kScreenWindow);
     return 1;
 }
