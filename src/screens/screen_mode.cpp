@@ -87,13 +87,18 @@ void leaveMaximisedStep(Engine& e) {
     kit::kitSetWindowMode(e.kit, kit::WindowMode::Normal);
 }
 
-int32_t switchToWindow(Engine& e) {
-    if (e.settings.screenMode == kScreenFull) leaveFullScreen(e);
-    if (e.settings.screenMode == kScreenMaximised) leaveMaximisedStep(e);
+// The window's state once the kit shows a window again.
+void settleInWindow(Engine& e) {
     setOrigin(e, 0, 0);
     e.settings.screenMode = kScreenWindow;
     rebuildWindowMenu(e);
     finish(e, kScreenWindow);
+}
+
+int32_t switchToWindow(Engine& e) {
+    if (e.settings.screenMode == kScreenFull) leaveFullScreen(e);
+    if (e.settings.screenMode == kScreenMaximised) leaveMaximisedStep(e);
+    settleInWindow(e);
     return 0;
 }
 
@@ -141,10 +146,7 @@ bool displayHolds(Engine& e, const FullScreenSize& size, const std::vector<kit::
 int32_t fullScreenFailed(Engine& e) {
     useScreenSizedBuffer(e);
     kit::kitSetWindowMode(e.kit, kit::WindowMode::Normal);
-    setOrigin(e, 0, 0);
-    e.settings.screenMode = kScreenWindow;
-    rebuildWindowMenu(e);
-    finish(e, kScreenWindow);
+    settleInWindow(e);
     return 1;
 }
 
