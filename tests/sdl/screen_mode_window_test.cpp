@@ -44,6 +44,8 @@ struct WindowedGame {
         std::string game = dir / "game";
         if (harness::buildGame(game, sources) != "") return false;
         std::filesystem::current_path(game);
+        // Its own single-instance lock, so that other windowed tests may run beside it.
+        setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         kit::kitCreate(e->kit, kit::BackendKind::Sdl);
         e->kit.settings.path = dir / "registry.ini";
         return engine::startEngine(*e);
