@@ -88,6 +88,7 @@ void configureWindow(Engine& e) {
         if (e.clock.windowScale != 1.0) kit::kitSetWindowScale(e.kit, e.clock.windowScale);
     }
     kit::kitSetCaption(e.kit, s.windowCaption);
+    screens::applyScaleFilter(e);
 }
 
 // Shows the first picture for a moment before the game starts.

@@ -438,8 +438,23 @@ bool wheelRouter(Engine& e) {
     return false;
 }
 
+namespace {
+
+// F11 and Alt+Enter switch between full screen and the window, whatever is open.
+bool fullScreenKey(Engine& e, int32_t code) {
+    const auto& keys = e.dispatch.keyStates[e.dispatch.keyBuffer];
+    bool alt = keys[kKeyLeftAlt] || keys[kKeyRightAlt];
+    if (code != kKeyF11 && !(alt && (code == kKeyEnter || code == kKeyPadEnter))) return false;
+    bool full = e.settings.screenMode == screens::kScreenFull;
+    screens::switchScreenMode(e, full ? screens::kScreenWindow : screens::kScreenFull);
+    return true;
+}
+
+}  // namespace
+
 bool keyPressRouter(Engine& e, int32_t code) {
     DispatcherState& d = e.dispatch;
+    if (fullScreenKey(e, code)) return true;
     // An open panel takes every key: Escape answers no, Enter the focused button.
     if (d.panelKind != kPanelNone) return screens::panelKey(e, code);
     if (code == kKeyEscape && !e.kit.menu.openItem.empty()) {   // Escape closes an open window-menu item first

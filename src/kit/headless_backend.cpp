@@ -1,7 +1,6 @@
 // The backend without a window: frames stay in memory, input comes only from
 // the input script, message boxes go to standard error.
 // A kit::Backend (kit/kit.h) made by makeHeadlessBackend.
-#include <cmath>
 #include <cstdio>
 
 #include "kit/kit.h"
@@ -20,7 +19,8 @@ class HeadlessBackend final : public Backend {
 public:
     bool open(Kit&) override { return true; }
     void close(Kit&) override {}
-    void applyWindow(Kit&) override {}
+    // The window takes the size asked for again (the engine gave a scale back, for example).
+    void applyWindow(Kit& kit) override { kit.window.clientFromWindow = false; }
     void pollEvents(Kit&) override {}
     void present(Kit& kit) override {
         if (!kit.frameCommands.lastPresentUnchanged) kit.lastFrame = kit.backBufferPixels;
@@ -34,10 +34,37 @@ public:
         workAreaHeight = kHeadlessDesktopHeight - kHeadlessTaskbarHeight;
     }
     void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& caption) override {
-        width = static_cast<int32_t>(std::lround(kit.window.width * kit.window.currentScale));
-        height = static_cast<int32_t>(std::lround(kit.window.height * kit.window.currentScale)) +
-                 menuBarHeight(kit.menu);
+        if (kit.window.mode == WindowMode::Normal && !kit.window.clientFromWindow) {
+            kitNormalClientSize(kit, width, height);
+        } else {
+            width = kit.window.clientWidth;
+            height = kit.window.clientHeight;
+        }
         caption = cp932ToUtf8(kit.window.caption);
+    }
+    int32_t applyWindowMode(Kit& kit) override {
+        int32_t w, h, workArea;
+        desktopSize(w, h, workArea);
+        kit.window.clientWidth = w;
+        kit.window.clientHeight = kit.window.mode == WindowMode::Maximised ? workArea : h;
+        kit.window.clientFromWindow = false;
+        return 0;
+    }
+    // A few common modes, largest first as display lists give them.
+    void displayModes(std::vector<DisplayMode>& modes) override {
+        modes = {{1920, 1080, 32}, {1680, 1050, 32}, {1600, 900, 32}, {1440, 900, 32}, {1366, 768, 32},
+                 {1280, 1024, 32}, {1280, 800, 32},  {1280, 720, 32},  {1024, 768, 32}, {800, 600, 32}};
+    }
+    // Without a window system the event goes where the window system would deliver it.
+    void injectPointer(Kit& kit, PointerAction action, int32_t button, int32_t x, int32_t y) override {
+        kitPointerEvent(kit, action, button, x, y);
+    }
+    void resizeLikePlayer(Kit& kit, int32_t width, int32_t height) override {
+        if (kit.window.mode != WindowMode::Normal) return;
+        kit.window.clientWidth = width;
+        kit.window.clientHeight = height;
+        kit.window.clientFromWindow = true;
+        kitWindowResizedByPlayer(kit, width, height);
     }
 };
 

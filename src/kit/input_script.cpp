@@ -27,7 +27,8 @@ constexpr VerbName kVerbs[] = {
     {"click", InputVerb::Click},     {"rclick", InputVerb::RightClick}, {"move", InputVerb::Move},
     {"wheel", InputVerb::Wheel},     {"key", InputVerb::Key},           {"keydown", InputVerb::KeyDown},
     {"keyup", InputVerb::KeyUp},     {"text", InputVerb::Text},         {"drop", InputVerb::Drop},
-    {"close", InputVerb::Close},
+    {"close", InputVerb::Close},     {"wmove", InputVerb::WindowMove}, {"wclick", InputVerb::WindowClick},
+    {"wrclick", InputVerb::WindowRightClick}, {"wsize", InputVerb::WindowSize},
 };
 
 // Parses one non-empty line; false with the reason in why.
@@ -59,9 +60,19 @@ bool parseLine(const std::string& line, InputEvent& event, std::string& why) {
     case InputVerb::Click:
     case InputVerb::RightClick:
     case InputVerb::Move:
+    case InputVerb::WindowMove:
+    case InputVerb::WindowClick:
+    case InputVerb::WindowRightClick:
         args >> a1 >> a2 >> extra;
         if (!parseInt(a1, event.x) || !parseInt(a2, event.y) || !extra.empty()) {
             why = "expected two numbers X Y";
+            return false;
+        }
+        return true;
+    case InputVerb::WindowSize:
+        args >> a1 >> a2 >> extra;
+        if (!parseInt(a1, event.x) || !parseInt(a2, event.y) || !extra.empty() || event.x <= 0 || event.y <= 0) {
+            why = "expected a width and a height above 0";
             return false;
         }
         return true;

@@ -7,12 +7,18 @@
 
 namespace kit {
 
-enum class InputVerb { Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Text, Drop, Close };
+enum class InputVerb {
+    Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Text, Drop, Close,
+    // Through the window system's own pointer path (and the window's scaling):
+    WindowMove, WindowClick, WindowRightClick, WindowSize,
+};
+
+enum class PointerAction { Move, Press, Release };
 
 struct InputEvent {
     int32_t frame = 0;
     InputVerb verb = InputVerb::Move;
-    int32_t x = 0;            // window pixels; wheel notches
+    int32_t x = 0;            // window pixels; wheel notches; wsize: client width
     int32_t y = 0;
     int32_t scanCode = 0;     // DirectInput scan code
     std::string text;         // typed text or dropped path (UTF-8)

@@ -30,31 +30,153 @@ int64_t realNowNs() {
         .count();
 }
 
-int32_t floorDiv(int32_t a, double scale) {
-    double v = a / (scale > 0 ? scale : 1.0);
-    return static_cast<int32_t>(v < 0 ? v - 0.999999 : v);
+// ORBE_DISPLAY_SCALE: window units per game pixel at scale 1.0 (1 when unset or not a number in range).
+double displayScaleFromEnvironment() {
+    const char* text = std::getenv("ORBE_DISPLAY_SCALE");
+    if (!text || !*text) return 1.0;
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    return *end == '\0' && v >= kMinDisplayScale && v <= kMaxDisplayScale ? v : 1.0;
 }
 
 }  // namespace
 
+void kitNormalClientSize(const Kit& kit, int32_t& width, int32_t& height) {
+    double units = kit.window.currentScale * kit.window.displayScale;
+    width = static_cast<int32_t>(std::lround(kit.window.width * units));
+    height = static_cast<int32_t>(std::lround(kit.window.height * units)) + menuBarHeight(kit.menu);
+}
+
+namespace {
+
+void clientSize(const Kit& kit, int32_t& width, int32_t& height) {
+    if (kit.window.mode == WindowMode::Normal && !kit.window.clientFromWindow) {
+        kitNormalClientSize(kit, width, height);
+        return;
+    }
+    width = kit.window.clientWidth;
+    height = kit.window.clientHeight;
+}
+
+// The back buffer's size; before the kit starts, the game screen's.
+void bufferSize(const Kit& kit, int32_t& width, int32_t& height) {
+    bool made = !kit.backBufferPixels.pixels.empty();
+    width = made ? kit.backBufferPixels.width : kit.window.width;
+    height = made ? kit.backBufferPixels.height : kit.window.height;
+}
+
+int32_t toPixels(const Kit& kit, int32_t units) {
+    return static_cast<int32_t>(std::lround(units * kit.window.pixelRatio));
+}
+
+}  // namespace
+
+PresentRect kitPresentRect(const Kit& kit) {
+    int32_t w, h, bw, bh;
+    clientSize(kit, w, h);
+    bufferSize(kit, bw, bh);
+    int32_t bar = toPixels(kit, menuBarHeight(kit.menu));
+    return fitBackBuffer(toPixels(kit, w), toPixels(kit, h) - bar, bar, bw, bh, kit.window.filter);
+}
+
 void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY) {
+    int32_t bw, bh;
+    bufferSize(kit, bw, bh);
+    drawableToBuffer(kitPresentRect(kit), bw, bh, toPixels(kit, windowX), toPixels(kit, windowY), kit.input.mouseX,
+                     kit.input.mouseY);
+    // The menu bar lies above the game area: negative y there, one window unit a step.
     int32_t bar = menuBarHeight(kit.menu);
-    kit.input.mouseX = floorDiv(windowX, kit.window.currentScale);
-    kit.input.mouseY = windowY < bar ? windowY - bar : floorDiv(windowY - bar, kit.window.currentScale);
+    if (windowY < bar) kit.input.mouseY = windowY - bar;
+}
+
+void kitPointerEvent(Kit& kit, PointerAction action, int32_t button, int32_t windowX, int32_t windowY) {
+    kitMouseFromWindow(kit, windowX, windowY);
+    if (action == PointerAction::Release) {
+        kit.input.buttons &= ~button;
+    } else if (action == PointerAction::Press) {
+        if (windowY >= menuBarHeight(kit.menu))
+            kit.input.buttons |= button;
+        else if (button == 1)
+            menuClickAt(kit.menu, windowX, windowY);
+    }
+}
+
+void kitWindowResizedByPlayer(Kit& kit, int32_t width, int32_t height) {
+    if (kit.window.mode != WindowMode::Normal) return;   // only a framed window has a frame to drag
+    int32_t gameH = height - menuBarHeight(kit.menu);
+    double unit = kit.window.displayScale > 0 ? kit.window.displayScale : 1.0;
+    if (width <= 0 || gameH <= 0) return;
+    double sx = width / (kit.window.width * unit);
+    double sy = gameH / (kit.window.height * unit);
+    double scale = std::min(sx, sy);
+    if (std::fabs(scale - kit.window.currentScale) > 1e-6) kit.window.currentScale = scale;
+}
+
+int32_t kitSetGraphicsMode(Kit& kit, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxBackBufferSide || height > kMaxBackBufferSide) return -1;
+    if (kit.backBufferPixels.width == width && kit.backBufferPixels.height == height &&
+        !kit.backBufferPixels.pixels.empty())
+        return 0;
+    Image buffer = makeImage(width, height, false);
+    if (buffer.pixels.empty()) return -1;
+    kitFlushDraws(kit);
+    kit.backBufferPixels = std::move(buffer);
+    // Nothing recorded for the old size is known to be in the new buffer.
+    kit.frameCommands.pending.clear();
+    kit.frameCommands.held.clear();
+    kit.frameCommands.heldValid = false;
+    kit.frameCommands.drawnSincePresent = true;
+    kitClearBackBuffer(kit, bgra(0, 0, 0));
+    return 0;
+}
+
+int32_t kitSetWindowMode(Kit& kit, WindowMode mode) {
+    WindowMode old = kit.window.mode;
+    kit.window.mode = mode;
+    if (!kit.backend) return 0;
+    int32_t result = kit.backend->applyWindowMode(kit);
+    if (result != 0) {
+        kit.window.mode = old;
+        kit.backend->applyWindowMode(kit);
+    }
+    return result;
+}
+
+void kitSetScaleFilter(Kit& kit, ScaleFilter filter) {
+    kit.window.filter = filter;
+    if (kit.started) kit.backend->applyWindow(kit);
+}
+
+std::vector<DisplayMode> kitDisplayModes(Kit& kit) {
+    std::vector<DisplayMode> modes;
+    if (kit.backend) kit.backend->displayModes(modes);
+    return modes;
 }
 
 void kitMovePointer(Kit& kit, int32_t x, int32_t y) {
     kit.input.mouseX = x;
     kit.input.mouseY = y;
     if (!kit.started || !kit.backend) return;
-    // Rounded up, so that the motion the window reports maps back to (x, y).
-    double scale = kit.window.currentScale > 0 ? kit.window.currentScale : 1.0;
-    auto toWindow = [scale](int32_t v) { return static_cast<int32_t>(std::ceil(v * scale)); };
+    int32_t bw, bh, px, py;
+    bufferSize(kit, bw, bh);
+    bufferToDrawable(kitPresentRect(kit), bw, bh, x, y, px, py);
+    double ratio = kit.window.pixelRatio > 0 ? kit.window.pixelRatio : 1.0;
+    auto toUnits = [ratio](int32_t v) { return static_cast<int32_t>(std::ceil(v / ratio)); };
     int32_t bar = menuBarHeight(kit.menu);
-    kit.backend->warpPointer(kit, toWindow(x), y < 0 ? y + bar : toWindow(y) + bar);
+    kit.backend->warpPointer(kit, toUnits(px), y < 0 ? y + bar : toUnits(py));
 }
 
 namespace {
+
+// A scripted pointer event for the window system's own path; a click lets go at the next frame.
+void sendToWindow(Kit& kit, const InputEvent& event, int32_t bit) {
+    if (!kit.backend) return;
+    kit.backend->injectPointer(kit, bit ? PointerAction::Press : PointerAction::Move, bit, event.x, event.y);
+    if (!bit) return;
+    InputEvent release = event;
+    release.scanCode = bit;
+    kit.pendingWindowReleases.push_back(release);
+}
 
 void pressButton(Kit& kit, const InputEvent& event, int32_t bit) {
     kitMouseFromWindow(kit, event.x, event.y);
@@ -90,6 +212,12 @@ void applyEvent(Kit& kit, const InputEvent& event) {
     case InputVerb::Text: kitRecordTextEvent(kit, TextEventKind::Typed, event.text); break;
     case InputVerb::Drop: kit.input.droppedFiles.push_back(event.text); break;
     case InputVerb::Close: kit.input.closeRequested = true; break;
+    case InputVerb::WindowMove: sendToWindow(kit, event, 0); break;
+    case InputVerb::WindowClick: sendToWindow(kit, event, 1); break;
+    case InputVerb::WindowRightClick: sendToWindow(kit, event, 2); break;
+    case InputVerb::WindowSize:
+        if (kit.backend) kit.backend->resizeLikePlayer(kit, event.x, event.y);
+        break;
     }
 }
 
@@ -121,6 +249,7 @@ void kitCreate(Kit& kit, BackendKind kind) {
     kit.renderer.drawables.changeUser = &kit;
     kit.backend = kind == BackendKind::Sdl ? makeSdlBackend() : makeHeadlessBackend();
     kit.clock.originNs = realNowNs();
+    kit.window.displayScale = displayScaleFromEnvironment();
     if (kit.settings.path.empty()) kit.settings.path = defaultSettingsPath();
 }
 
@@ -258,6 +387,10 @@ void kitBeginFrame(Kit& kit, int32_t frame) {
     for (int32_t code : kit.pendingReleaseKeys) kit.input.keys[code] = 0;
     kit.pendingReleaseButtons.clear();
     kit.pendingReleaseKeys.clear();
+    std::vector<InputEvent> releases;
+    releases.swap(kit.pendingWindowReleases);
+    for (const InputEvent& r : releases)
+        if (kit.backend) kit.backend->injectPointer(kit, PointerAction::Release, r.scanCode, r.x, r.y);
     while (kit.inputScriptNext < kit.inputScript.size() && kit.inputScript[kit.inputScriptNext].frame <= frame)
         applyEvent(kit, kit.inputScript[kit.inputScriptNext++]);
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "kit/desktop_open.h"
+#include "kit/display_mode.h"
 #include "kit/files.h"
 #include "kit/frame_commands.h"
 #include "kit/image.h"
 #include "kit/input_script.h"
 #include "kit/input_state.h"
 #include "kit/menu_bar.h"
+#include "kit/present_geometry.h"
 #include "kit/render.h"
 #include "kit/settings_store.h"
 
@@ -51,6 +53,14 @@ public:
     virtual void warpPointer(Kit&, int32_t /*windowX*/, int32_t /*windowY*/) {}
     // Lets the platform's text entry (and its input method) reach the window, or stops it.
     virtual void enableTextInput(Kit&, bool /*on*/) {}
+    // Shows the window as kit.window.mode says; 0 on success.
+    virtual int32_t applyWindowMode(Kit& kit) = 0;
+    // The display's modes in the platform's order.
+    virtual void displayModes(std::vector<DisplayMode>& modes) = 0;
+    // A pointer event at window units, sent the way the window system sends its own.
+    virtual void injectPointer(Kit& kit, PointerAction action, int32_t button, int32_t x, int32_t y) = 0;
+    // Resizes the window's client area as the player dragging its frame would.
+    virtual void resizeLikePlayer(Kit& kit, int32_t width, int32_t height) = 0;
 };
 
 struct Clock {
@@ -62,6 +72,20 @@ struct Clock {
     int64_t nextPresentNs = 0; // real clock: a present before this moment waits for it
 };
 
+// The longest back-buffer side: 16384 is the largest texture side common GPUs
+// take, and it keeps a back buffer within 1 GiB.
+constexpr int32_t kMaxBackBufferSide = 16384;
+// The range ORBE_DISPLAY_SCALE may give.
+constexpr double kMinDisplayScale = 0.5;
+constexpr double kMaxDisplayScale = 8.0;
+
+// How the window stands on the desktop.
+enum class WindowMode {
+    Normal,       // a framed window sized by the display scale
+    FullScreen,   // the desktop's full screen at the desktop's own resolution
+    Maximised,    // a borderless window over the usable desktop
+};
+
 struct WindowSettings {
     int32_t width = 640;        // game screen size
     int32_t height = 480;
@@ -69,6 +93,19 @@ struct WindowSettings {
     bool resizable = true;
     double scale = 1.0;         // display scale asked for by the engine
     double currentScale = 1.0;  // display scale the window has now (the player may drag the frame)
+    WindowMode mode = WindowMode::Normal;
+    ScaleFilter filter = ScaleFilter::Linear;
+    // Window units one game pixel takes at scale 1.0: 1 normally; ORBE_DISPLAY_SCALE
+    // sets it for a dense display whose window system does not scale windows itself.
+    double displayScale = 1.0;
+    // The client area as the window has it now, menu bar included (window units),
+    // and the drawable pixels per window unit (above 1 on a hi-DPI display).
+    // A window system that reports them sets clientFromWindow; otherwise a
+    // normal window has the size it was asked for.
+    int32_t clientWidth = 640;
+    int32_t clientHeight = 480;
+    bool clientFromWindow = false;
+    double pixelRatio = 1.0;
 };
 
 struct Kit {
@@ -107,6 +144,7 @@ struct Kit {
     int32_t inputFrame = -1;
     std::vector<int32_t> pendingReleaseButtons;   // button bits to release at the next frame
     std::vector<int32_t> pendingReleaseKeys;      // scan codes to release at the next frame
+    std::vector<InputEvent> pendingWindowReleases;   // scripted window clicks to release at the next frame
     std::vector<std::string> messageBoxes;        // every message box shown, in UTF-8
     std::string startError;                       // why kitStart failed, in words (UTF-8)
     DesktopOpener opener;                         // addresses handed to the desktop (WEB)
@@ -158,8 +196,26 @@ void kitMessageBox(Kit& kit, const std::string& captionCp932, const std::string&
 void kitSetInputScript(Kit& kit, std::vector<InputEvent> events);
 void kitBeginFrame(Kit& kit, int32_t frame);
 
-// Sets the mouse position from window pixels (the menu bar above the game area gives negative y).
+// Sets the mouse position from window units (the menu bar above the game area
+// gives negative y), through the same fit the picture is shown with.
 void kitMouseFromWindow(Kit& kit, int32_t windowX, int32_t windowY);
+// A pointer event from the window system (or a scripted one sent its way).
+void kitPointerEvent(Kit& kit, PointerAction action, int32_t button, int32_t windowX, int32_t windowY);
+// The player resized the client area to width x height window units (menu bar included).
+void kitWindowResizedByPlayer(Kit& kit, int32_t width, int32_t height);
+
+// Screen modes. The back buffer's size (the graphics mode): 0 on success, -1
+// when a buffer of that size cannot be made (the old one stays).
+int32_t kitSetGraphicsMode(Kit& kit, int32_t width, int32_t height);
+// Normal window, desktop full screen or borderless window over the usable desktop; 0 on success.
+int32_t kitSetWindowMode(Kit& kit, WindowMode mode);
+void kitSetScaleFilter(Kit& kit, ScaleFilter filter);
+// The display's modes (width, height, depth) in the platform's order.
+std::vector<DisplayMode> kitDisplayModes(Kit& kit);
+// The client size a normal window has at the current scale (menu bar included).
+void kitNormalClientSize(const Kit& kit, int32_t& width, int32_t& height);
+// Where the back buffer is shown now, in drawable pixels.
+PresentRect kitPresentRect(const Kit& kit);
 
 // Moves the pointer to (x, y) as kitMousePosition gives it (the window scale and
 // the menu bar already taken off): the window's pointer really moves, and the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/linear_scale.h"
 #include "kit/menu_font.h"
 #include "kit/scan_codes.h"
 #include "kit/sound_mixer.h"
@@ -49,6 +50,11 @@ void* silenceAlsa(void* alsa, bool quiet) {
     return alsa;
 }
 
+// The back buffer's pixels as the window takes them: its bytes are blue,
+// green, red and a fourth that the window ignores. Without alpha the texture
+// is copied, not blended, and a window of the same format takes plain rows.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
@@ -70,16 +76,20 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         int32_t w, h;
-        windowPixels(kit, w, h);
-        Uint32 flags = SDL_WINDOW_SHOWN | (kit.window.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        kitNormalClientSize(kit, w, h);
+        // A hi-DPI display gives a drawable at its real pixel size, so the picture is scaled once, sharply.
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (kit.window.resizable ? SDL_WINDOW_RESIZABLE : 0);
         std::string caption = cp932ToUtf8(kit.window.caption);
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) return failed(kit, "cannot open a window");
         renderer_ = createRenderer();
         if (!renderer_) return failed(kit, "cannot draw into the window");
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kit.window.width, kit.window.height);
-        if (!texture_) return failed(kit, "cannot make the window's picture");
+        SDL_RendererInfo info;
+        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (!makeTexture(kit)) return failed(kit, "cannot make the window's picture");
+        requested_ = {w, h};
+        kit.window.clientFromWindow = true;
+        readClientSize(kit);
         font_ = loadMenuFont();
         barHeight_ = menuBarHeight(kit.menu);
         SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -139,8 +149,84 @@ public:
         mustDraw_ = true;
         std::string caption = cp932ToUtf8(kit.window.caption);
         SDL_SetWindowTitle(window_, caption.c_str());
+        if (kit.window.mode != WindowMode::Normal) return;
         SDL_SetWindowResizable(window_, kit.window.resizable ? SDL_TRUE : SDL_FALSE);
         resizeToScale(kit);
+    }
+
+    // Desktop full screen keeps the display's resolution: the back buffer is
+    // scaled to it instead, so other windows stay where they are and a crash
+    // leaves the desktop as it was. The maximised mode is a borderless window
+    // over the usable desktop. The taskbar (panel) belongs to the desktop here
+    // and is never hidden or shown by the game.
+    int32_t applyWindowMode(Kit& kit) override {
+        if (!window_) return 0;
+        mustDraw_ = true;
+        const WindowMode mode = kit.window.mode;
+        if (mode == WindowMode::FullScreen) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return -1;
+            expectDesktopSizes();
+            readClientSize(kit);
+            return 0;
+        }
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) return -1;
+        if (mode == WindowMode::Maximised) {
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(displayIndex(), &usable) != 0) return -1;
+            SDL_SetWindowResizable(window_, SDL_FALSE);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            expectDesktopSizes();
+            SDL_SetWindowSize(window_, usable.w, usable.h);
+            SDL_SetWindowPosition(window_, usable.x, usable.y);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowResizable(window_, kit.window.resizable ? SDL_TRUE : SDL_FALSE);
+            expectDesktopSizes();
+            resizeToScale(kit);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex()),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex()));
+        }
+        readClientSize(kit);
+        return 0;
+    }
+
+    void displayModes(std::vector<DisplayMode>& modes) override {
+        modes.clear();
+        if (!initVideo()) return;
+        int display = displayIndex();
+        int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+            // True colour kept in four bytes a pixel counts as 32 bits, as the engine asks for it.
+            modes.push_back(DisplayMode{m.w, m.h, static_cast<int32_t>(SDL_BYTESPERPIXEL(m.format) * 8)});
+        }
+    }
+
+    // Scripted pointer events join the window system's own in SDL's queue.
+    void injectPointer(Kit&, PointerAction action, int32_t button, int32_t x, int32_t y) override {
+        if (!window_) return;
+        SDL_Event e{};
+        if (action == PointerAction::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(window_);
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = action == PointerAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = SDL_GetWindowID(window_);
+            e.button.button = button == 2 ? SDL_BUTTON_RIGHT : button == 4 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+            e.button.state = action == PointerAction::Press ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    // Not one of the sizes the kit asked for, so the resize reads as the player's.
+    void resizeLikePlayer(Kit&, int32_t width, int32_t height) override {
+        if (window_) SDL_SetWindowSize(window_, width, height);
     }
 
     void pollEvents(Kit& kit) override {
@@ -166,19 +252,24 @@ public:
         int32_t bar = menuBarHeight(kit.menu);
         if (bar != barHeight_) {
             barHeight_ = bar;
-            resizeToScale(kit);
+            if (kit.window.mode == WindowMode::Normal) resizeToScale(kit);
             mustDraw_ = true;
         }
+        const Image& back = kit.backBufferPixels;
+        if (back.width != textureWidth_ || back.height != textureHeight_ || kit.window.filter != textureFilter_) {
+            if (!makeTexture(kit)) return;
+            mustDraw_ = true;
+        }
+        readClientSize(kit);
         if (showsAlready(kit)) return;
-        SDL_UpdateTexture(texture_, nullptr, kit.backBufferPixels.pixels.data(), kit.backBufferPixels.width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        int ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-        SDL_Rect game{0, bar, static_cast<int>(std::lround(kit.window.width * kit.window.currentScale)),
-                      static_cast<int>(std::lround(kit.window.height * kit.window.currentScale))};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &game);
-        if (bar > 0) drawBar(kit, ww);
+        PresentRect fit = kitPresentRect(kit);
+        SDL_Rect game{fit.x, fit.y, fit.width, fit.height};
+        fillBars(game);
+        if (!copyScaledHere(kit, fit, game)) {
+            SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+        }
+        if (bar > 0) drawBar(kit);
         SDL_RenderPresent(renderer_);
     }
 
@@ -216,18 +307,18 @@ public:
         workAreaHeight = 1040;
         if (!initVideo()) return;
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        if (SDL_GetDesktopDisplayMode(displayIndex(), &mode) == 0) {
             width = mode.w;
             height = mode.h;
             workAreaHeight = mode.h;
         }
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) workAreaHeight = usable.h;
+        if (SDL_GetDisplayUsableBounds(displayIndex(), &usable) == 0) workAreaHeight = usable.h;
     }
 
     void describeWindow(Kit& kit, int32_t& width, int32_t& height, std::string& caption) override {
         if (!window_) {
-            windowPixels(kit, width, height);
+            kitNormalClientSize(kit, width, height);
             caption = cp932ToUtf8(kit.window.caption);
             return;
         }
@@ -308,26 +399,100 @@ private:
         return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
 
-    void windowPixels(const Kit& kit, int32_t& w, int32_t& h) const {
-        w = static_cast<int32_t>(std::lround(kit.window.width * kit.window.currentScale));
-        h = static_cast<int32_t>(std::lround(kit.window.height * kit.window.currentScale)) + menuBarHeight(kit.menu);
+    // SDL's software renderer stretches smoothly at several times the cost of
+    // a copy, so there the kit scales the picture itself, straight into a
+    // texture of the window's size; a GPU scales for nothing, and sharp
+    // scaling is a cheap stretch anyway. False when SDL is to scale.
+    bool copyScaledHere(Kit& kit, const PresentRect& fit, const SDL_Rect& game) {
+        const Image& back = kit.backBufferPixels;
+        if (!softwareRenderer_ || kit.window.filter != ScaleFilter::Linear || fit.width <= 0 || fit.height <= 0 ||
+            (fit.width == back.width && fit.height == back.height))
+            return false;
+        if (!scaledTexture_ || scaledWidth_ != fit.width || scaledHeight_ != fit.height) {
+            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+            scaledTexture_ = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                               fit.width, fit.height);
+            scaledWidth_ = fit.width;
+            scaledHeight_ = fit.height;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!scaledTexture_ || SDL_LockTexture(scaledTexture_, nullptr, &pixels, &pitch) != 0) return false;
+        scaleLinear(scaler_, back.pixels.data(), back.width, back.height, back.width, static_cast<uint32_t*>(pixels),
+                    fit.width, fit.height, pitch / 4);
+        SDL_UnlockTexture(scaledTexture_);
+        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &game);
+        return true;
+    }
+
+    // What the picture leaves uncovered is black (the menu bar is drawn over its strip).
+    void fillBars(const SDL_Rect& game) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Rect bars[4] = {{0, 0, w, game.y},
+                            {0, game.y + game.h, w, h - game.y - game.h},
+                            {0, game.y, game.x, game.h},
+                            {game.x + game.w, game.y, w - game.x - game.w, game.h}};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+
+    int displayIndex() const {
+        int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        return index < 0 ? 0 : index;
+    }
+
+    bool makeTexture(Kit& kit) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        const Image& back = kit.backBufferPixels;
+        texture_ = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, back.width,
+                                     back.height);
+        textureWidth_ = texture_ ? back.width : 0;
+        textureHeight_ = texture_ ? back.height : 0;
+        textureFilter_ = kit.window.filter;
+        if (texture_)
+            SDL_SetTextureScaleMode(texture_, kit.window.filter == ScaleFilter::Sharp ? SDL_ScaleModeNearest
+                                                                                     : SDL_ScaleModeLinear);
+        return texture_ != nullptr;
+    }
+
+    // The client size in window units and the drawable's pixels per unit, as the window has them now.
+    void readClientSize(Kit& kit) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        kit.window.clientWidth = w;
+        kit.window.clientHeight = h;
+        if (renderer_ && SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0)
+            kit.window.pixelRatio = static_cast<double>(pw) / w;
     }
 
     void resizeToScale(Kit& kit) {
         int32_t w, h;
-        windowPixels(kit, w, h);
-        ignoreResize_ = true;
+        kitNormalClientSize(kit, w, h);
+        requested_ = {w, h};
         SDL_SetWindowSize(window_, w, h);
     }
 
-    // The player dragged the frame: the new scale follows the client size.
-    void takeResize(Kit& kit, int32_t w, int32_t h) {
-        int32_t gameH = h - menuBarHeight(kit.menu);
-        if (w <= 0 || gameH <= 0) return;
-        double sx = static_cast<double>(w) / kit.window.width;
-        double sy = static_cast<double>(gameH) / kit.window.height;
-        double scale = std::min(sx, sy);
-        if (std::fabs(scale - kit.window.currentScale) > 1e-6) kit.window.currentScale = scale;
+    // The sizes the kit's own changes of mode may report, late, as window events.
+    void expectDesktopSizes() {
+        expectedSizes_.clear();
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(displayIndex(), &mode) == 0) expectedSizes_.push_back({mode.w, mode.h});
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(displayIndex(), &usable) == 0) expectedSizes_.push_back({usable.w, usable.h});
+    }
+
+    // A size change the kit did not ask for is the player dragging the frame.
+    void windowResized(Kit& kit, int32_t w, int32_t h) {
+        readClientSize(kit);
+        std::pair<int32_t, int32_t> size{w, h};
+        if (size == requested_) return;
+        for (const auto& expected : expectedSizes_)
+            if (size == expected) return;
+        expectedSizes_.clear();
+        kitWindowResizedByPlayer(kit, w, h);
     }
 
     void handle(Kit& kit, const SDL_Event& e) {
@@ -338,25 +503,14 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) kit.input.closeRequested = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) kit.input.active = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) kit.input.active = false;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                if (ignoreResize_)
-                    ignoreResize_ = false;
-                else
-                    takeResize(kit, e.window.data1, e.window.data2);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized(kit, e.window.data1, e.window.data2);
             break;
-        case SDL_MOUSEMOTION: kitMouseFromWindow(kit, e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION: kitPointerEvent(kit, PointerAction::Move, 0, e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
-            kitMouseFromWindow(kit, e.button.x, e.button.y);
-            if (e.button.y < menuBarHeight(kit.menu)) {
-                if (e.button.button == SDL_BUTTON_LEFT) menuClickAt(kit.menu, e.button.x, e.button.y);
-            } else {
-                kit.input.buttons |= buttonBit(e.button.button);
-            }
+            kitPointerEvent(kit, PointerAction::Press, buttonBit(e.button.button), e.button.x, e.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            kitMouseFromWindow(kit, e.button.x, e.button.y);
-            kit.input.buttons &= ~buttonBit(e.button.button);
+            kitPointerEvent(kit, PointerAction::Release, buttonBit(e.button.button), e.button.x, e.button.y);
             break;
         case SDL_MOUSEWHEEL:
             kit.input.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -383,7 +537,10 @@ private:
         }
     }
 
-    void drawBar(Kit& kit, int32_t width) {
+    // The bar is drawn in window units and stretched over the drawable's pixels,
+    // so its items sit where the window system's clicks say.
+    void drawBar(Kit& kit) {
+        int32_t width = kit.window.clientWidth;
         if (barImage_.width != width) {
             barImage_ = makeImage(width, kMenuBarHeight, false);
             if (barTexture_) SDL_DestroyTexture(barTexture_);
@@ -393,16 +550,19 @@ private:
         if (!barTexture_ || barImage_.pixels.empty()) return;
         drawMenuBar(font_.get(), kit.menu, barImage_);
         SDL_UpdateTexture(barTexture_, nullptr, barImage_.pixels.data(), barImage_.width * 4);
-        SDL_Rect dst{0, 0, width, kMenuBarHeight};
+        double ratio = kit.window.pixelRatio;
+        SDL_Rect dst{0, 0, static_cast<int>(std::lround(width * ratio)),
+                     static_cast<int>(std::lround(kMenuBarHeight * ratio))};
         SDL_RenderCopy(renderer_, barTexture_, nullptr, &dst);
     }
 
     void release() {
         if (barTexture_) SDL_DestroyTexture(barTexture_);
+        if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        barTexture_ = texture_ = nullptr;
+        barTexture_ = texture_ = scaledTexture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -419,7 +579,16 @@ private:
     Image barImage_;
     std::shared_ptr<MenuFont> font_;
     int32_t barHeight_ = 0;
-    bool ignoreResize_ = false;
+    SDL_Texture* scaledTexture_ = nullptr;   // the picture scaled by the kit (software renderer)
+    int32_t scaledWidth_ = 0;
+    int32_t scaledHeight_ = 0;
+    LinearScaler scaler_;
+    bool softwareRenderer_ = false;
+    int32_t textureWidth_ = 0;
+    int32_t textureHeight_ = 0;
+    ScaleFilter textureFilter_ = ScaleFilter::Linear;
+    std::pair<int32_t, int32_t> requested_{0, 0};            // the normal window's size last asked for
+    std::vector<std::pair<int32_t, int32_t>> expectedSizes_;   // desktop sizes a change of mode may report
     // What the window shows now, to leave an unchanged frame alone.
     static constexpr int32_t kRedrawPresents = 60;   // drawn again at least this often (once a second)
     std::vector<uint32_t> shown_;

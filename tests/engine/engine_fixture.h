@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "kit/sound.h"
 #include "screens/backlog.h"
+#include "screens/screen_mode.h"
 #include "kit/wav_io.h"
 #include "script/compiled_script.h"
 
@@ -39,6 +40,7 @@ protected:
         if (name == "openBackScroll") return engine->dispatch.overlay == engine::kOverlayBackScroll;
         if (name == "openConfigScreen") return engine->dispatch.overlay == engine::kOverlayConfig;
         if (name == "openSystemMenu") return engine->systemMenu.style == screens::kMenuPopUp;
+        if (name == "switchScreenMode") return engine->settings.screenMode != screens::kScreenWindow;
         return called(name);
     }
     // One recorded page, so that the back-scroll has something to show.

@@ -43,6 +43,9 @@ TEST(InputScript, MalformedLinesAreNamed) {
         {"1 drop", "line 1: expected a path"},
         {"1 close now", "line 1: close takes no arguments"},
         {"-1 close", "line 1: a frame number"},
+        {"1 wclick 5", "line 1: expected two numbers"},
+        {"1 wsize 0 600", "line 1: expected a width and a height above 0"},
+        {"1 wsize 800", "line 1: expected a width and a height above 0"},
     };
     for (const Case& c : cases) {
         std::vector<kit::InputEvent> events;
@@ -94,6 +97,52 @@ TEST(InputScript, ClicksLastOneFrameAndMenuClicksSelectItems) {
     kit::kitBeginFrame(k, 6);
     kit::kitKeyStates(k, keys);
     EXPECT_EQ(keys[30], 0);
+}
+
+// Window verbs take the window system's path: window units through the fit the
+// picture is shown with. Headless, full screen is the pretended 1920 x 1080
+// desktop, where an 800 x 600 buffer shows at 1440 x 1080 from x 240.
+TEST(InputScript, WindowVerbsMapThroughTheWindowsFit) {
+    kit::Kit k;
+    kit::kitCreate(k, kit::BackendKind::Headless);
+    k.window.width = 800;
+    k.window.height = 600;
+    ASSERT_TRUE(kit::kitStart(k));
+    std::vector<kit::InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(kit::parseInputScript("1 wclick 960 540\n3 wmove 100 540\n4 wrclick 1679 1079\n"
+                                      "6 wsize 1200 922\n7 wmove 600 472\n",
+                                      events, error))
+        << error;
+    kit::kitSetInputScript(k, events);
+    ASSERT_EQ(kit::kitSetWindowMode(k, kit::WindowMode::FullScreen), 0);
+    int32_t x, y;
+    kit::kitBeginFrame(k, 1);
+    kit::kitMousePosition(k, x, y);
+    EXPECT_EQ(kit::kitMouseButtons(k), 1);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    kit::kitBeginFrame(k, 2);
+    EXPECT_EQ(kit::kitMouseButtons(k), 0);   // let go a frame later
+    kit::kitBeginFrame(k, 3);
+    kit::kitMousePosition(k, x, y);
+    EXPECT_LT(x, 0);   // the left bar is outside the game
+    kit::kitBeginFrame(k, 4);
+    kit::kitMousePosition(k, x, y);
+    EXPECT_EQ(kit::kitMouseButtons(k), 2);
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+
+    // A normal window dragged to 1200 x 900 below the menu bar: scale 1.5.
+    kit::menuAddItem(k.menu, "Item", kit::Encoding::Cp932);
+    ASSERT_EQ(kit::kitSetWindowMode(k, kit::WindowMode::Normal), 0);
+    kit::kitBeginFrame(k, 6);
+    EXPECT_DOUBLE_EQ(kit::kitWindowScale(k), 1.5);
+    kit::kitBeginFrame(k, 7);
+    kit::kitMousePosition(k, x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    kit::kitShutdown(k);
 }
 
 }  // namespace
