@@ -2,6 +2,7 @@
 // the input script, message boxes go to standard error.
 // A kit::Backend (kit/kit.h) made by makeHeadlessBackend.
 #include <cstdio>
+#include <cstring>
 
 #include "kit/kit.h"
 #include "kit/text_encoding.h"
@@ -22,8 +23,23 @@ public:
     // The window takes the size asked for again (the engine gave a scale back, for example).
     void applyWindow(Kit& kit) override { kit.window.clientFromWindow = false; }
     void pollEvents(Kit&) override {}
+    // The frame shown is kept for screenshots; a frame the kit drew over a box
+    // alone is copied over that box.
     void present(Kit& kit) override {
-        if (!kit.frameCommands.lastPresentUnchanged) kit.lastFrame = kit.backBufferPixels;
+        const FrameCommands& f = kit.frameCommands;
+        if (f.lastPresentUnchanged) return;
+        const Image& back = kit.backBufferPixels;
+        const PixelBox& box = f.lastPresentChanged;
+        bool sameSize = kit.lastFrame.width == back.width && kit.lastFrame.height == back.height &&
+                        kit.lastFrame.pixels.size() == back.pixels.size();
+        if (!sameSize || box.empty() || (box.x2 - box.x1 == back.width && box.y2 - box.y1 == back.height)) {
+            kit.lastFrame = back;
+            return;
+        }
+        for (int32_t y = box.y1; y < box.y2; ++y) {
+            size_t at = size_t(y) * back.width + box.x1;
+            std::memcpy(kit.lastFrame.pixels.data() + at, back.pixels.data() + at, size_t(box.x2 - box.x1) * 4);
+        }
     }
     void showMessageBox(Kit&, const std::string& caption, const std::string& text) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());

@@ -261,16 +261,43 @@ public:
             mustDraw_ = true;
         }
         readClientSize(kit);
+        bool whole = mustDraw_;
         if (showsAlready(kit)) return;
         PresentRect fit = kitPresentRect(kit);
         SDL_Rect game{fit.x, fit.y, fit.width, fit.height};
         fillBars(game);
         if (!copyScaledHere(kit, fit, game)) {
-            SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
+            uploadPicture(kit, whole);
             SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+        } else {
+            textureCurrent_ = false;
         }
         if (bar > 0) drawBar(kit);
         SDL_RenderPresent(renderer_);
+    }
+
+    // The back buffer into the texture: only the box the last present changed
+    // when the texture holds the frame before it (a click-wait icon's frame
+    // sends a few hundred pixels, not the screen).
+    void uploadPicture(const Kit& kit, bool whole) {
+        const Image& back = kit.backBufferPixels;
+        const PixelBox& box = kit.frameCommands.lastPresentChanged;
+        if (!whole && textureCurrent_ && !kit.frameCommands.lastPresentUnchanged && !box.empty()) {
+            SDL_Rect r{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+            SDL_UpdateTexture(texture_, &r, back.pixels.data() + size_t(box.y1) * back.width + box.x1, back.width * 4);
+        } else {
+            SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
+        }
+        textureCurrent_ = true;
+    }
+
+    // True when the pixels inside box equal those shown (outside it the kit changed nothing).
+    bool boxShown(const Image& back, const PixelBox& box) const {
+        for (int32_t y = box.y1; y < box.y2; ++y) {
+            size_t at = size_t(y) * back.width + box.x1;
+            if (std::memcmp(shown_.data() + at, back.pixels.data() + at, size_t(box.x2 - box.x1) * 4) != 0) return false;
+        }
+        return true;
     }
 
     // True when the window already shows this frame. Sending an unchanged
@@ -283,12 +310,25 @@ public:
         bool sameMenu = shownMenu_.size() == kit.menu.items.size();
         for (size_t i = 0; sameMenu && i < shownMenu_.size(); ++i)
             sameMenu = shownMenu_[i].first == kit.menu.items[i].label && shownMenu_[i].second == kit.menu.items[i].enabled;
-        const std::vector<uint32_t>& pixels = kit.backBufferPixels.pixels;
+        const Image& back = kit.backBufferPixels;
+        const std::vector<uint32_t>& pixels = back.pixels;
+        // A frame the kit drew over a box alone differs from the one shown only inside it.
+        const PixelBox& box = kit.frameCommands.lastPresentChanged;
+        bool inPart = !mustDraw_ && shown_.size() == pixels.size() && !kit.frameCommands.lastPresentUnchanged &&
+                      !box.empty() && int64_t(box.x2 - box.x1) * (box.y2 - box.y1) < int64_t(pixels.size());
         bool same = !mustDraw_ && sameMenu && ++presentsSinceDraw_ < kRedrawPresents && shown_.size() == pixels.size() &&
                     (kit.frameCommands.lastPresentUnchanged ||
-                     std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0);
+                     (inPart ? boxShown(back, box)
+                             : std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(uint32_t)) == 0));
         if (same) return true;
-        shown_ = pixels;
+        if (inPart) {
+            for (int32_t y = box.y1; y < box.y2; ++y) {
+                size_t at = size_t(y) * back.width + box.x1;
+                std::memcpy(shown_.data() + at, pixels.data() + at, size_t(box.x2 - box.x1) * 4);
+            }
+        } else {
+            shown_ = pixels;
+        }
         shownMenu_.clear();
         for (const MenuItem& item : kit.menu.items) shownMenu_.emplace_back(item.label, item.enabled);
         mustDraw_ = false;
@@ -595,6 +635,7 @@ private:
     std::vector<std::pair<std::string, bool>> shownMenu_;   // item labels and whether enabled
     int32_t presentsSinceDraw_ = 0;
     bool mustDraw_ = true;
+    bool textureCurrent_ = false;   // texture_ holds the frame shown (not so after a scaled present)
 };
 
 }  // namespace
