@@ -16,20 +16,21 @@
 
 namespace fuzz_parts {
 
-// "$TMPDIR/orbe-fuzz-PID" (or under /tmp), made on first use and removed at exit.
+// "$TMPDIR/orbe-fuzz-PID" (or under /tmp), made on first use and removed at
+// exit. The text is never freed, so the exit handler can still read it.
 inline const std::string& scratchFolder() {
-    static const std::string path = [] {
+    static const std::string* path = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string dir = std::string(base && *base ? base : "/tmp") + "/orbe-fuzz-" + std::to_string(getpid());
+        auto* dir = new std::string(std::string(base && *base ? base : "/tmp") + "/orbe-fuzz-" + std::to_string(getpid()));
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        std::filesystem::create_directories(*dir, ec);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratchFolder(), ignored);
         });
         return dir;
     }();
-    return path;
+    return *path;
 }
 
 // Writes bytes as a file of the scratch folder and gives its path.

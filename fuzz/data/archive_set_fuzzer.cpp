@@ -43,9 +43,12 @@ void lookUp(data::ArchiveSet& set, kit::TempDirectory& temp, const std::string& 
     for (int kind = 0; kind < 2; ++kind) {
         std::string archive;
         data::ArchiveEntry entry;
+        // The file is named by the entry it holds (".MPG" taken off the name first).
         std::string path = data::extractFromPatch(set, temp, name, kind);
-        if (!path.empty())
-            check(data::findPatchEntry(set, name, kind == 0 ? data::kEntryMusic : data::kEntryMovie, archive, entry));
+        if (!path.empty()) {
+            std::string stem = std::filesystem::path(path).stem().string();
+            check(data::findPatchEntry(set, stem, kind == 0 ? data::kEntryMusic : data::kEntryMovie, archive, entry));
+        }
         checkExtracted(path, archive, entry);
         std::string media = data::extractMedia(set, temp, name, kind == 0);
         if (!media.empty()) check(std::filesystem::path(media).parent_path() == temp.path);
