@@ -16,6 +16,11 @@
 
 namespace fuzz_parts {
 
+// A property every input must keep: a breach stops the run as a finding.
+inline void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
 // "$TMPDIR/orbe-fuzz-PID" (or under /tmp), made on first use and removed at
 // exit. The text is never freed, so the exit handler can still read it.
 inline const std::string& scratchFolder() {

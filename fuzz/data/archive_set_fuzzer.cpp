@@ -21,16 +21,12 @@ namespace {
 
 constexpr int kMaxNames = 8;
 
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
 // An extracted file holds exactly the bytes of the entry it came from.
 void checkExtracted(const std::string& path, const std::string& archive, const data::ArchiveEntry& entry) {
     if (path.empty()) return;
     std::vector<uint8_t> copy, original;
-    check(kit::readWholeFile(path, copy));
-    check(data::readEntryBytes(archive, entry, original) && copy == original);
+    fuzz_parts::require(kit::readWholeFile(path, copy));
+    fuzz_parts::require(data::readEntryBytes(archive, entry, original) && copy == original);
 }
 
 void lookUp(data::ArchiveSet& set, kit::TempDirectory& temp, const std::string& name) {
@@ -38,7 +34,7 @@ void lookUp(data::ArchiveSet& set, kit::TempDirectory& temp, const std::string& 
     int32_t readFlagBase = 0;
     data::ScriptEntry found;
     if (data::readScriptEntry(set, name, script, readFlagBase)) {
-        check(data::findScriptEntry(set, name, found) && script.size() == size_t(found.entry.size));
+        fuzz_parts::require(data::findScriptEntry(set, name, found) && script.size() == size_t(found.entry.size));
     }
     for (int kind = 0; kind < 2; ++kind) {
         std::string archive;
@@ -47,14 +43,14 @@ void lookUp(data::ArchiveSet& set, kit::TempDirectory& temp, const std::string& 
         std::string path = data::extractFromPatch(set, temp, name, kind);
         if (!path.empty()) {
             std::string stem = std::filesystem::path(path).stem().string();
-            check(data::findPatchEntry(set, stem, kind == 0 ? data::kEntryMusic : data::kEntryMovie, archive, entry));
+            fuzz_parts::require(data::findPatchEntry(set, stem, kind == 0 ? data::kEntryMusic : data::kEntryMovie, archive, entry));
         }
         checkExtracted(path, archive, entry);
         std::string media = data::extractMedia(set, temp, name, kind == 0);
-        if (!media.empty()) check(std::filesystem::path(media).parent_path() == temp.path);
+        if (!media.empty()) fuzz_parts::require(std::filesystem::path(media).parent_path() == temp.path);
     }
     data::deleteTemporaryFiles(set);
-    check(set.lastMediaTempFile.empty() && set.lastPatchTempFile.empty());
+    fuzz_parts::require(set.lastMediaTempFile.empty() && set.lastPatchTempFile.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../fuzz_parts.h"
 #include "data/config_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data::ConfigBlock block{};
     std::string error;
     if (!data::configBlockFromText(text, block, error)) {
-        if (error.empty()) __builtin_trap();   // a refusal always says why
+        fuzz_parts::require(!error.empty());   // a refusal always says why
         return 0;
     }
     data::ConfigBlock again{};
-    if (!data::configBlockFromText(data::configBlockToText(block), again, error) || again != block) __builtin_trap();
+    fuzz_parts::require(data::configBlockFromText(data::configBlockToText(block), again, error) && again == block);
     return 0;
 }

@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (change < 5) std::filesystem::resize_file(path, whole + size_t(change) - 2);
 
     if (!text::loadFontset(*atlas, path)) return 0;
-    if (change != 2 && !(change == 5 && size - 3 == whole)) __builtin_trap();
+    fuzz_parts::require(change == 2 || (change == 5 && size - 3 == whole));
     text::AtlasBytes glyphs = text::atlasGlyphs(*atlas);
-    if (!glyphs.data || glyphs.size != whole - size_t(text::kFontsetHeaderBytes)) __builtin_trap();
+    fuzz_parts::require(glyphs.data && glyphs.size == whole - size_t(text::kFontsetHeaderBytes));
     volatile uint8_t sink = 0;
     for (uint32_t code : kCodes) {
         const uint8_t* glyph = text::glyphAt(*atlas, code);

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data::ConfigBlock block = data::configBlockFromBytes(config);
     data::ConfigBlock back{};
     std::string error;
-    if (!data::configBlockFromText(data::configBlockToText(block), back, error) || back != block) __builtin_trap();
+    fuzz_parts::require(data::configBlockFromText(data::configBlockToText(block), back, error) && back == block);
     return 0;
 }

@@ -18,7 +18,7 @@ constexpr size_t kMaxEntries = 8;   // enough to reach every reader path, few en
 void readAsSound(const std::vector<uint8_t>& bytes) {
     kit::PcmAudio audio;
     std::string error;
-    if (kit::readWav(bytes.data(), bytes.size(), audio, error) && audio.channels <= 0) __builtin_trap();
+    fuzz_parts::require(!kit::readWav(bytes.data(), bytes.size(), audio, error) || audio.channels > 0);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> bytes;
     if (kit::readKitFile(fuzz_parts::scratchFolder() + "/ob_se\\" + wanted, bytes)) {
-        if (!kit::kitFileExists(fuzz_parts::scratchFolder() + "/ob_se\\" + wanted)) __builtin_trap();
+        fuzz_parts::require(kit::kitFileExists(fuzz_parts::scratchFolder() + "/ob_se\\" + wanted));
         readAsSound(bytes);
     }
     std::vector<std::string> names;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < names.size() && i < kMaxEntries; ++i) {
         // A listed entry is found again by its name, and never holds more than the kit reads.
         if (kit::readZipEntry(archive, names[i], bytes)) {
-            if (bytes.size() > kit::kMaxZipEntryBytes) __builtin_trap();
+            fuzz_parts::require(bytes.size() <= kit::kMaxZipEntryBytes);
             readAsSound(bytes);
         }
     }
