@@ -13,6 +13,8 @@ command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install cl
 CC=clang CXX=clang++ cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBE_FUZZ=ON -DORBE_TESTS=OFF -DORBE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# Leaks inside system libraries are suppressed as in the sanitized test run.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 failed=0
 # Each "orbe_add_fuzzer(NAME ... [SEEDS DIR...])" line names a target and its seeds.
 while IFS= read -r file; do

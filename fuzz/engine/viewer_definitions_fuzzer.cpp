@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (const screens::TrackLimit& l : d.trackLimits) check(l.track >= 1 && l.track <= screens::kViewerTracks);
     for (const screens::ViewerProblem& p : problems) check(p.line == -1 || (p.line >= 1 && size_t(p.line) <= lines.size()));
     for (const std::string& name : screens::galleryPictureNames(lines)) {
-        check(!name.empty());
+        // A field of a mark alone ("○") leaves an empty name, which keeps its
+        // place: seen marks are stored by position in this list.
         check(screens::withoutMarks(name).size() <= name.size());
     }
     return 0;
