@@ -16,7 +16,12 @@ mkdir -p "$results"
 while read -r program; do
   [ -n "$program" ] || continue
   name="$(basename "$program")"
-  "$program" --benchmark_format=json --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" >/dev/null
+  run=()
+  # Window presents need a display: a 1920 x 1080 Xvfb screen when there is none.
+  if [ "$name" = window_present_bench ] && [ -z "${DISPLAY:-}" ]; then
+    run=(xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_AUDIODRIVER=dummy)
+  fi
+  ${run[@]+"${run[@]}"} "$program" --benchmark_format=json --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" >/dev/null
   python3 - "$results/$name.json" "$name" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))

@@ -195,10 +195,8 @@ void resetToScenario(Engine& e) {
     S[script::kWindowMode] = script::kWindowModeUnset;
     text::resetWindowParts(e, 0);
     S[script::kMarkReadFirst] = 0;
-    if (S[script::kGameState] == script::kGameStateReplay) {
-        screens::endReplay(e);
-        S[script::kGameState] = script::kGameStateTitle;
-    }
+    bool replayEnded = S[script::kGameState] == script::kGameStateReplay;
+    if (replayEnded) S[script::kGameState] = script::kGameStateTitle;
     switch (d.gameMode) {
     case kModeChoice: screens::closeChoice(e); d.gameMode = kModeScenario; break;
     case kModeClickMap: screens::closeClickMap(e); d.gameMode = kModeScenario; break;
@@ -214,6 +212,9 @@ void resetToScenario(Engine& e) {
     }
     d.waitState = kWaitNone;
     text::startNewPage(e);
+    // Last, so that nothing above closes what the end of a replay opens again
+    // (the selection tree, or the viewer the scene was chosen in).
+    if (replayEnded) screens::endReplay(e);
 }
 
 }  // namespace engine

@@ -365,7 +365,9 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     e().sound.lastLoop = "RAIN";
     e().messageWindow.lines = {"x"};
     resetToScenario(e());
-    EXPECT_EQ(e().dispatch.gameMode, kModeScenario);
+    // The replay (S1 = 2) ended: one started from the selection tree goes back to it.
+    EXPECT_EQ(e().dispatch.gameMode, kModeSelectionTree);
+    EXPECT_TRUE(e().selectionTree.open);
     EXPECT_EQ(e().dispatch.waitState, kWaitNone);
     EXPECT_EQ(e().dispatch.runOnCount, 0);
     EXPECT_EQ(e().choices.cancelTarget, 0);
@@ -380,8 +382,6 @@ TEST_F(Dispatcher, ResetToScenarioClosesEverything) {
     EXPECT_EQ(e().sound.lastLoop, "");                 // looping effects stopped
     EXPECT_EQ(e().dispatch.overlay, kOverlayNone);   // the configuration screen closed
     EXPECT_FALSE(e().viewer.open);
-    // The replay (S1 = 2) ended: one started from the selection tree goes back to it.
-    EXPECT_TRUE(called("openSelectionTree"));
     EXPECT_TRUE(e().messageWindow.lines.empty());   // a new page
 }
 

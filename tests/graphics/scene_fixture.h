@@ -39,8 +39,10 @@ constexpr uint32_t kYellow = kit::bgra(250, 250, 0);
 
 // The archive is made once for all tests: packing takes a moment.
 inline const std::string& gameDir() {
+    // A static folder (not a leaked one) is removed when the test program ends.
+    static GameFolder folderKept;
     static GameFolder* folder = [] {
-        auto* f = new GameFolder;
+        GameFolder* f = &folderKept;
         std::string list;
         auto add = [&](const std::string& name, const kit::Image& image) {
             std::vector<uint8_t> bytes;

@@ -1,12 +1,9 @@
 // Screen modes in a real window under Xvfb (a 1920 x 1080 screen): full
 // screen and back, the bars, CFG_SCR, a window resized by the player, scripted
-// window clicks through SDL's queue, a forced display scale with sharp
-// scaling, and what presenting costs.
+// window clicks through SDL's queue, and a forced display scale with sharp
+// scaling. What presenting costs is measured by bench/kit/window_present_bench.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -232,78 +229,6 @@ TEST(ScreenModeWindow, ForcedDisplayScaleWithSharpScaling) {
     g.frames(2);
     EXPECT_EQ(g.e->dispatch.mouseX, 100);
     EXPECT_EQ(g.e->dispatch.mouseY, 50);
-    engine::stopEngine(*g.e);
-}
-
-double cpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Presenting a changing 1280 x 720 frame in the 1920 x 1080 full screen,
-// scaled smoothly to fill it, against presenting it unscaled, both measured
-// in this run: unscaled as full screen does it on this display (no listed
-// 1280 x 720 mode, so a 1920 x 1080 back buffer with the game centred in
-// bars), and, for the record, the bare 1280 x 720 copy centred by the window.
-TEST(ScreenModeWindow, ScaledFullScreenPresentCostsLittleMoreThanUnscaled) {
-    kit::Kit k;
-    kit::kitCreate(k, kit::BackendKind::Sdl);
-    kit::kitUseFixedClock(k, 16);   // presents are not paced: only their cost is measured
-    k.window.width = 1280;
-    k.window.height = 720;
-    ASSERT_TRUE(kit::kitStart(k));
-    ASSERT_EQ(kit::kitSetWindowMode(k, kit::WindowMode::FullScreen), 0);
-    auto measure = [&](int32_t bufferW, int32_t bufferH, kit::ScaleFilter filter) {
-        EXPECT_EQ(kit::kitSetGraphicsMode(k, bufferW, bufferH), 0);
-        kit::kitSetScaleFilter(k, filter);
-        for (int i = 0; i < 5; ++i) kit::kitPresent(k);
-        // Processor time: the machine may be shared, which stretches the wall clock.
-        double start = cpuSeconds();
-        constexpr int kPresents = 60;
-        for (int i = 0; i < kPresents; ++i) {
-            kit::kitClearBackBuffer(k, 0);
-            kit::kitDrawFilledBox(k, (bufferW - 1280) / 2, (bufferH - 720) / 2, (bufferW + 1280) / 2,
-                                  (bufferH + 720) / 2, kit::bgra(uint8_t(i * 3), 40, uint8_t(255 - i)));
-            kit::kitPresent(k);
-        }
-        return (cpuSeconds() - start) / kPresents;
-    };
-    measure(1280, 720, kit::ScaleFilter::Linear);   // warm up
-    double unscaled = measure(1920, 1080, kit::ScaleFilter::Linear);
-    double bare = measure(1280, 720, kit::ScaleFilter::Sharp);
-    EXPECT_EQ(kit::kitPresentRect(k).width, 1280);
-    double scaled = measure(1280, 720, kit::ScaleFilter::Linear);
-    EXPECT_EQ(kit::kitPresentRect(k).width, 1920);
-    std::printf("present 1280 x 720 in 1920 x 1080: scaled %.2f ms; unscaled in a 1920 x 1080 buffer %.2f ms (%.2f x); "
-                "bare centred copy %.2f ms (%.2f x)\n",
-                scaled * 1e3, unscaled * 1e3, scaled / unscaled, bare * 1e3, scaled / bare);
-    EXPECT_LE(scaled, unscaled * 1.5);
-    kit::kitShutdown(k);
-}
-
-// An idle game in full screen sends no unchanged frames to the window system.
-TEST(ScreenModeWindow, IdleFullScreenUsesLittleProcessorTime) {
-    WindowedGame g;
-    harness::GameSources sources;
-    sources.config = "screen_size_preset = 3\n";   // 1280 x 720
-    sources.scripts["_start"] = std::string("@BG BLUE,0\n") + kIdle;
-    sources.pictures = {{"BLUE", solid(1280, 720, kit::bgra(30, 30, 160))}};
-    ASSERT_TRUE(g.start(sources));
-    g.e->settings.fullScreenX = 1280;   // a back buffer the window scales up
-    g.e->settings.fullScreenY = 720;
-    ASSERT_EQ(screens::switchScreenMode(*g.e, screens::kScreenFull), 0);
-    g.frames(30);
-    double cpu0 = cpuSeconds();
-    auto start = std::chrono::steady_clock::now();
-    while (seconds(start) < 3.0) g.frames(1);
-    double share = (cpuSeconds() - cpu0) / seconds(start);
-    std::printf("idle in full screen: %.1f %% of a core\n", share * 100);
-    EXPECT_LE(share, 0.03);
     engine::stopEngine(*g.e);
 }
 

@@ -1,0 +1,68 @@
+// Presenting to a real window in a 1920 x 1080 full screen (run under Xvfb by
+// scripts/bench.sh when there is no display): a changing 1280 x 720 frame
+// scaled smoothly to fill the screen, the same frame unscaled as full screen
+// shows it on a display with no 1280 x 720 mode (a 1920 x 1080 back buffer
+// with the game centred in bars), the bare 1280 x 720 copy centred by the
+// window, and an idle frame (unchanged), each against a memcpy of one
+// 1920 x 1080 frame measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench_support.h"
+#include "kit/kit.h"
+#include "kit/render.h"
+
+namespace {
+
+using bench::fastest;
+
+enum Case { Scaled, UnscaledInBars, BareCopy, Idle };
+
+const char* caseName(int which) {
+    static const char* names[] = {"scaled to fill", "unscaled in a 1920 x 1080 buffer", "bare centred copy",
+                                  "idle (unchanged frame)"};
+    return names[which];
+}
+
+void BM_PresentInFullScreen(benchmark::State& state) {
+    int which = int(state.range(0));
+    kit::Kit k;
+    kit::kitCreate(k, kit::BackendKind::Sdl);
+    kit::kitUseFixedClock(k, 16);   // presents are not paced: only their cost is measured
+    k.window.width = 1280;
+    k.window.height = 720;
+    if (!kit::kitStart(k) || kit::kitSetWindowMode(k, kit::WindowMode::FullScreen) != 0) {
+        state.SkipWithError("no window (run under xvfb-run -s \"-screen 0 1920x1080x24\")");
+        kit::kitShutdown(k);
+        return;
+    }
+    int32_t w = which == UnscaledInBars ? 1920 : 1280, h = which == UnscaledInBars ? 1080 : 720;
+    kit::kitSetGraphicsMode(k, w, h);
+    kit::kitSetScaleFilter(k, which == BareCopy ? kit::ScaleFilter::Sharp : kit::ScaleFilter::Linear);
+    int frame = 0;
+    auto present = [&] {
+        kit::kitClearBackBuffer(k, 0);
+        uint8_t shade = which == Idle ? 90 : uint8_t(frame++ * 3);
+        kit::kitDrawFilledBox(k, (w - 1280) / 2, (h - 720) / 2, (w + 1280) / 2, (h + 720) / 2,
+                              kit::bgra(shade, 40, uint8_t(255 - shade)));
+        kit::kitPresent(k);
+    };
+    for (int i = 0; i < 5; ++i) present();
+    for (auto _ : state) present();
+    size_t bytes = size_t(1920) * 1080 * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    double copy = fastest(30, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    });
+    double one = fastest(30, present);
+    state.counters["x_memcpy"] = one / copy;
+    state.counters["present_ms"] = one * 1e3;
+    state.SetLabel(caseName(which));
+    kit::kitShutdown(k);
+}
+BENCHMARK(BM_PresentInFullScreen)->DenseRange(Scaled, Idle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
