@@ -26,16 +26,26 @@ const char* caseName(int which) {
     return names[which];
 }
 
+// One window for every case, as a game keeps one: opened in full screen once.
+struct Window {
+    kit::Kit k;
+    bool ok = false;
+    Window() {
+        kit::kitCreate(k, kit::BackendKind::Sdl);
+        kit::kitUseFixedClock(k, 16);   // presents are not paced: only their cost is measured
+        k.window.width = 1280;
+        k.window.height = 720;
+        ok = kit::kitStart(k) && kit::kitSetWindowMode(k, kit::WindowMode::FullScreen) == 0;
+    }
+    ~Window() { kit::kitShutdown(k); }
+};
+
 void BM_PresentInFullScreen(benchmark::State& state) {
     int which = int(state.range(0));
-    kit::Kit k;
-    kit::kitCreate(k, kit::BackendKind::Sdl);
-    kit::kitUseFixedClock(k, 16);   // presents are not paced: only their cost is measured
-    k.window.width = 1280;
-    k.window.height = 720;
-    if (!kit::kitStart(k) || kit::kitSetWindowMode(k, kit::WindowMode::FullScreen) != 0) {
+    static Window window;
+    kit::Kit& k = window.k;
+    if (!window.ok) {
         state.SkipWithError("no window (run under xvfb-run -s \"-screen 0 1920x1080x24\")");
-        kit::kitShutdown(k);
         return;
     }
     int32_t w = which == UnscaledInBars ? 1920 : 1280, h = which == UnscaledInBars ? 1080 : 720;
@@ -61,7 +71,6 @@ void BM_PresentInFullScreen(benchmark::State& state) {
     state.counters["x_memcpy"] = one / copy;
     state.counters["present_ms"] = one * 1e3;
     state.SetLabel(caseName(which));
-    kit::kitShutdown(k);
 }
 BENCHMARK(BM_PresentInFullScreen)->DenseRange(Scaled, Idle)->Unit(benchmark::kMillisecond);
 
