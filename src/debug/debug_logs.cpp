@@ -8,13 +8,19 @@
 
 namespace debug {
 
+std::string logPath(const Engine& engine, const std::string& name) {
+    std::string file = kit::resolvePath(kit::cp932ToUtf8(name));
+    if (engine.logs.folder.empty()) return file;
+    return (std::filesystem::path(engine.logs.folder) / std::filesystem::path(file).filename()).string();
+}
+
 namespace {
 
 // One entry a line, CRLF as the files have always been written, bytes as kept (Shift-JIS).
-bool writeLines(const std::string& name, const std::vector<std::string>& lines) {
+bool writeLines(const Engine& engine, const std::string& name, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return kit::writeWholeFile(kit::resolvePath(kit::cp932ToUtf8(name)), text);
+    return kit::writeWholeFile(logPath(engine, name), text);
 }
 
 }  // namespace
@@ -28,8 +34,8 @@ void recordSequenceLine(Engine& engine, const std::string& line) {
 }
 
 void writeDebugLogs(Engine& engine) {
-    if (engine.logs.errorLogOn) writeLines(kErrorLogFile, engine.logs.errorLines);
-    if (engine.logs.sequenceLogOn) writeLines(kSequenceLogFile, engine.logs.sequenceLines);
+    if (engine.logs.errorLogOn) writeLines(engine, kErrorLogFile, engine.logs.errorLines);
+    if (engine.logs.sequenceLogOn) writeLines(engine, kSequenceLogFile, engine.logs.sequenceLines);
 }
 
 std::string errorSummary(const Engine& engine) {
@@ -43,7 +49,7 @@ std::string errorSummary(const Engine& engine) {
         text += "orbe:   " + kit::cp932ToUtf8(r.errors[i].text) + "\n";
     if (engine.logs.errorLogOn) {
         std::error_code ec;
-        std::string log = std::filesystem::absolute(kit::resolvePath(kErrorLogFile), ec).string();
+        std::string log = std::filesystem::absolute(logPath(engine, kErrorLogFile), ec).string();
         return text + "orbe: every error is in the error log " + log + "\n";
     }
     return text + "orbe: run with --verbose to see each error as it happens (or --dump-state PATH to keep them)\n";
@@ -52,7 +58,7 @@ std::string errorSummary(const Engine& engine) {
 void logStartupStep(Engine& engine, const std::string& line) {
     if (!engine.logs.startupLogOn) return;
     engine.logs.startupLines.push_back(line);
-    writeLines(kStartupLogFile, engine.logs.startupLines);
+    writeLines(engine, kStartupLogFile, engine.logs.startupLines);
 }
 
 }  // namespace debug

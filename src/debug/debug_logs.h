@@ -21,6 +21,8 @@ void writeDebugLogs(Engine& engine);
 // --verbose: how many, the first few in full (UTF-8) and where to find them all.
 // Empty when no error was reported.
 std::string errorSummary(const Engine& engine);
+// Where a log file of that name is written (the game folder, or the player's data folder).
+std::string logPath(const Engine& engine, const std::string& name);
 inline constexpr int kSummaryErrorsShown = 5;
 // Appends a start-up step and rewrites the start-up log at once (when it is on).
 void logStartupStep(Engine& engine, const std::string& line);

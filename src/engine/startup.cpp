@@ -87,6 +87,7 @@ void chooseWritePlaces(Engine& e) {
     kit::WritePlaces places =
         kit::writePlacesFor(kit::directoryWritable("."), kit::cp932ToUtf8(e.settings.registryKey));
     e.saves.saveFolder = places.saveFolder;
+    if (!places.inGameFolder) e.logs.folder = std::filesystem::path(places.saveFolder).parent_path().string();
     e.glyphAtlas.cacheFolder = places.cacheFolder;
     std::error_code ignored;
     std::filesystem::create_directories(places.saveFolder, ignored);

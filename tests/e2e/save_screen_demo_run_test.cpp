@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "game_harness.h"
+#include "engine/install_settings.h"
+#include "kit/settings_store.h"
 #include "kit/png_io.h"
 
 namespace {
@@ -67,12 +69,15 @@ TEST(SaveScreenDemoRun, AnInstalledDemoKeepsItsSavesAndGlyphCacheInThePlayersFol
     EXPECT_FALSE(fs::exists(game + "/save"));
     EXPECT_FALSE(fs::exists(game + "/_FONTSET.ORB"));
     // A second start finds the save (GAMEINIT: S24 = 0, a save exists) and reads
-    // the glyph cache without writing it again.
+    // the glyph cache without writing it again; its error log goes beside the saves.
     auto written = fs::last_write_time(cache);
+    kit::settingsWriteInt(kit::SettingsStore{home + "/registry.ini"}, engine::kEngineKeySection, "OB_LOG_ERR", 1);
     harness::GameRun second = runInstalled(game, home, 30, "");
     ASSERT_TRUE(second.state.is_object()) << second.output;
     EXPECT_EQ(second.state["banks"]["S"][24], 0);
     EXPECT_EQ(fs::last_write_time(cache), written);
+    EXPECT_TRUE(fs::exists(home + "/data/orbe/ORBE/_LOG_ERR.TXT")) << second.output;
+    EXPECT_FALSE(fs::exists(game + "/_LOG_ERR.TXT"));
     fs::permissions(game, fs::perms::owner_write, fs::perm_options::add);
 }
 
