@@ -19,6 +19,9 @@
 #include "kit/render.h"
 #include "screens/gallery.h"
 #include "screens/gallery_parts.h"
+#include "engine/startup.h"
+#include "graphics/frame_composition.h"
+#include "screens/character_viewer.h"
 
 namespace {
 
@@ -98,6 +101,85 @@ void BM_OpenGalleryPageOf20Thumbnails(benchmark::State& state) {
     screens::closeViewer(e);
 }
 BENCHMARK(BM_OpenGalleryPageOf20Thumbnails)->Unit(benchmark::kMillisecond);
+
+// The character viewer (viewer type 4) at 800 x 600: one character with two
+// faces over a room, its four rows and message window.
+harness::GameSources characterViewerGame() {
+    harness::GameSources s;
+    s.config = "screen_size_preset = 1\n";
+    s.scripts["_start"] = "@VSYNC\n";
+    s.scripts["_sprset"] = "#RULE\n#RULE_SPR\n{\nPREFIX:AA\nBODY:1,AB1\nFACE:X,AFX,60,40\nFACE:Y,AFY,60,40\n}\n";
+    s.scripts["_view"] = "#RULE\n#RULE_VIEWER\n:VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:4\nGRA:部屋,BGA,空,BGB\nCHARA:あ,#AA\n"
+                         "SEL_Y:100,50\nSEL_X:500,540,740,40\nCHR_TXT_OFS:4\nTEXTWIN:700,20,760,60\nEXIT:700,540,780,580\n"
+                         "SET:1\n}\n{\nBODY:一,1\nFACE:笑,X,怒,Y\n}\n";
+    s.pictures["BGA"] = gradient(800, 600, 0x102030);
+    s.pictures["BGB"] = gradient(800, 600, 0x302010);
+    s.pictures["AB1"] = gradient(200, 400, 0x404040);
+    s.pictures["AFX"] = gradient(80, 60, 0x00A000);
+    s.pictures["AFY"] = gradient(80, 60, 0xA000A0);
+    s.pictures["CHARVIEW_LEFT"] = s.pictures["CHARVIEW_RIGHT"] = gradient(40, 30, 0xF0F000);
+    s.pictures["CHARVIEW_ITEM"] = gradient(200, 30, 0x202020);
+    s.pictures["CHARVIEW_TW"] = gradient(760, 170, 0x000050);
+    return s;
+}
+
+struct CharacterViewerBench {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbe-character-viewer-bench";
+    std::unique_ptr<Engine> e;
+    CharacterViewerBench() {
+        std::filesystem::remove_all(dir);
+        std::string built = harness::buildGame(dir.string(), characterViewerGame());
+        if (!built.empty()) std::fprintf(stderr, "%s\n", built.c_str());
+        e = bench::makeTextEngine(800, 600, 40, 5);
+        data::openAllArchives(e->archives, dir.string(), "");
+        engine::loadSetDefinitions(*e, "_sprset", e->sets.spriteSets);
+        screens::registerGalleries(*e);
+    }
+    ~CharacterViewerBench() { std::filesystem::remove_all(dir); }
+};
+
+CharacterViewerBench& characterViewer() {
+    static CharacterViewerBench b;
+    return b;
+}
+
+// Opening the character viewer (its definition, pictures, the first character
+// drawn), and stepping the face with the row's right arrow then drawing the
+// frame, against a memcpy of one 800 x 600 frame and one composed frame.
+void BM_OpenCharacterViewer(benchmark::State& state) {
+    Engine& e = *characterViewer().e;
+    auto open = [&] {
+        graphics::emptyPictureCache(e);
+        screens::openViewer(e, 1);
+        screens::closeViewer(e);
+        e.errors.errors.clear();
+    };
+    for (auto _ : state) open();
+    bench::reportInterleavedAgainstMemcpy(state, size_t(800) * 600 * 4, open);
+    state.counters["open_ms"] = fastest(20, open) * 1000;
+}
+BENCHMARK(BM_OpenCharacterViewer)->Unit(benchmark::kMillisecond);
+
+void BM_StepCharacterFace(benchmark::State& state) {
+    Engine& e = *characterViewer().e;
+    screens::openViewer(e, 1);
+    int32_t faceRight = screens::characterViewerHit(e, 760, 210);   // the face row's right arrow
+    auto step = [&] {
+        screens::characterViewerClick(e, faceRight);
+        drawFrame(e);
+    };
+    for (auto _ : state) step();
+    bench::reportInterleavedAgainstMemcpy(state, size_t(800) * 600 * 4, step);
+    double frame = fastest(20, [&] {
+        graphics::composeFrame(e);
+        kit::kitFlushDraws(e.kit);
+    });
+    // The step alone (the face changed, its frame not drawn yet), and with its frame drawn.
+    state.counters["step_x_composed_frame"] = fastest(20, [&] { screens::characterViewerClick(e, faceRight); }) / frame;
+    state.counters["with_frame_x_composed_frame"] = fastest(20, step) / frame;
+    screens::closeViewer(e);
+}
+BENCHMARK(BM_StepCharacterFace)->Unit(benchmark::kMillisecond);
 
 // One frame of the full-screen view of item 21 or 22, with the wheel or the
 // pointer moving it each frame.
