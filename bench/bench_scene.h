@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "data/archive_writer.h"
 #include "data/sample_pictures.h"
+#include "data/script_key.h"
 #include "engine/engine.h"
+#include "kit/files.h"
 #include "kit/render.h"
+#include "script/compiled_script.h"
 #include "script/g_bank.h"
 #include "script/s_bank.h"
 #include "text/glyph_atlas.h"
@@ -82,6 +86,18 @@ inline std::unique_ptr<Engine> makeTextEngine(int width, int height, int perLine
     w.width = width - 40;
     w.height = 240;
     return e;
+}
+
+// A definition script, masked as the compiler ships it, as the only entry of
+// ob_scr.orb in folder (a scratch game the screens read their definitions from).
+inline void writeDefinitionArchive(const std::string& folder, const std::string& name,
+                                   const script::CompiledScript& definition) {
+    std::vector<uint8_t> bytes = script::writeCompiledScript(definition);
+    data::maskScript(bytes.data(), bytes.size(), data::defaultScriptKey());
+    std::vector<uint8_t> archive;
+    data::buildArchive(data::kKindScripts, data::kMaskedMarker, data::RecordLayout::Script,
+                       {data::ArchiveInput{name, bytes, 0, 0}}, archive);
+    kit::writeWholeFile(folder + "/ob_scr.orb", archive);
 }
 
 }  // namespace bench

@@ -11,8 +11,6 @@
 #include "bench_scene.h"
 #include "bench_support.h"
 #include "data/archive_set.h"
-#include "data/archive_writer.h"
-#include "data/script_key.h"
 #include "engine/engine.h"
 #include "graphics/frame_composition.h"
 #include "kit/files.h"
@@ -43,12 +41,7 @@ std::string writeDictionaryGame() {
         definition.texts.push_back(":0" + std::to_string(entry / 10) + std::to_string(entry % 10));
         for (int i = 0; i < kEntryLines; ++i) definition.texts.push_back(line);
     }
-    std::vector<uint8_t> bytes = script::writeCompiledScript(definition);
-    data::maskScript(bytes.data(), bytes.size(), data::defaultScriptKey());
-    std::vector<uint8_t> archive;
-    data::buildArchive(data::kKindScripts, data::kMaskedMarker, data::RecordLayout::Script,
-                       {data::ArchiveInput{"MON_DIC", bytes, 0, 0}}, archive);
-    kit::writeWholeFile((dir / "ob_scr.orb").string(), archive);
+    bench::writeDefinitionArchive(dir.string(), "MON_DIC", definition);
     return dir.string();
 }
 

@@ -12,8 +12,6 @@
 #include "bench_scene.h"
 #include "bench_support.h"
 #include "data/archive_set.h"
-#include "data/archive_writer.h"
-#include "data/script_key.h"
 #include "engine/engine.h"
 #include "graphics/frame_composition.h"
 #include "kit/files.h"
@@ -53,12 +51,7 @@ std::string writeTreeGame() {
             for (int s = 0; s < 2; ++s) definition.texts.push_back(node("・", flag++ % 1000, 40, 40 + s * 80, label, "SCENE"));
         }
     }
-    std::vector<uint8_t> bytes = script::writeCompiledScript(definition);
-    data::maskScript(bytes.data(), bytes.size(), data::defaultScriptKey());
-    std::vector<uint8_t> archive;
-    data::buildArchive(data::kKindScripts, data::kMaskedMarker, data::RecordLayout::Script,
-                       {data::ArchiveInput{"SELTREE", bytes, 0, 0}}, archive);
-    kit::writeWholeFile((dir / "ob_scr.orb").string(), archive);
+    bench::writeDefinitionArchive(dir.string(), "SELTREE", definition);
     return dir.string();
 }
 
