@@ -75,8 +75,6 @@ bool inSpriteSet(Engine& e, const std::string& name) {
 
 // ---- Pictures
 
-void loadQuietly(Engine& e, const std::string& name, text::WindowPicture& p) { text::loadWindowPart(e, name, p); }
-
 std::vector<text::WindowPicture*> allPictures(CharacterViewerState& s) {
     CharacterViewerPictures& p = s.pictures;
     std::vector<text::WindowPicture*> all{&p.left,    &p.leftOn,    &p.item,   &p.itemOn,        &p.right,  &p.rightOn,
@@ -94,34 +92,34 @@ std::vector<text::WindowPicture*> allPictures(CharacterViewerState& s) {
 void loadPictures(Engine& e) {
     CharacterViewerState& s = state(e);
     CharacterViewerPictures& p = s.pictures;
-    loadQuietly(e, "charview_left", p.left);
-    loadQuietly(e, "charview_left_on", p.leftOn);
-    loadQuietly(e, "charview_item", p.item);
-    loadQuietly(e, "charview_item_on", p.itemOn);
-    loadQuietly(e, "charview_right", p.right);
-    loadQuietly(e, "charview_right_on", p.rightOn);
-    loadQuietly(e, "charview_hide", p.hide);
-    loadQuietly(e, "charview_hide_on", p.hideOn);
-    loadQuietly(e, "charview_back", p.back);
-    loadQuietly(e, "charview_back_on", p.backOn);
+    text::loadWindowPart(e, "charview_left", p.left);
+    text::loadWindowPart(e, "charview_left_on", p.leftOn);
+    text::loadWindowPart(e, "charview_item", p.item);
+    text::loadWindowPart(e, "charview_item_on", p.itemOn);
+    text::loadWindowPart(e, "charview_right", p.right);
+    text::loadWindowPart(e, "charview_right_on", p.rightOn);
+    text::loadWindowPart(e, "charview_hide", p.hide);
+    text::loadWindowPart(e, "charview_hide_on", p.hideOn);
+    text::loadWindowPart(e, "charview_back", p.back);
+    text::loadWindowPart(e, "charview_back_on", p.backOn);
     bool bigPanel = s.layout.scroll && data::pictureExists(e.archives, "bigcv_panel", {}) != 0;
-    loadQuietly(e, bigPanel ? "bigcv_panel" : "charview_panel", p.panel);
+    text::loadWindowPart(e, bigPanel ? "bigcv_panel" : "charview_panel", p.panel);
     if (data::pictureExists(e.archives, "charview_ax_c", {}) != 0) {
         const char* names[kAxisPositions] = {"charview_ax_l", "charview_ax_c", "charview_ax_r"};
         for (int32_t k = 0; k < kAxisPositions; ++k) {
-            loadQuietly(e, names[k], p.axis[size_t(k)]);
-            loadQuietly(e, std::string(names[k]) + "_on", p.axisOn[size_t(k)]);
+            text::loadWindowPart(e, names[k], p.axis[size_t(k)]);
+            text::loadWindowPart(e, std::string(names[k]) + "_on", p.axisOn[size_t(k)]);
         }
     }
     if (data::pictureExists(e.archives, "charview_text", {}) != 0) {
-        loadQuietly(e, "charview_text", p.textOff);
-        loadQuietly(e, "charview_text_on", p.textOn);
-        loadQuietly(e, "charview_text_onm", p.textHover);
-        loadQuietly(e, "charview_TW", p.window);
-        loadQuietly(e, "charview_TW2", p.windowOverlay);
+        text::loadWindowPart(e, "charview_text", p.textOff);
+        text::loadWindowPart(e, "charview_text_on", p.textOn);
+        text::loadWindowPart(e, "charview_text_onm", p.textHover);
+        text::loadWindowPart(e, "charview_TW", p.window);
+        text::loadWindowPart(e, "charview_TW2", p.windowOverlay);
     }
-    loadQuietly(e, "charview_help", p.help);
-    loadQuietly(e, "charview_help_on", p.helpOn);
+    text::loadWindowPart(e, "charview_help", p.help);
+    text::loadWindowPart(e, "charview_help_on", p.helpOn);
 }
 
 // A blank CPU-side picture (with its drawable) of a size.

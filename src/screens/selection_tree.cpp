@@ -70,8 +70,6 @@ void readDefinition(Engine& e) {
 
 // ---- Pictures
 
-void loadQuietly(Engine& e, const std::string& name, text::WindowPicture& picture) { text::loadWindowPart(e, name, picture); }
-
 void releaseLevelPictures(Engine& e) {
     SelectionTreeState& s = state(e);
     for (text::WindowPicture* p : {&s.background, &s.hoverPicture, &s.mask}) text::releaseWindowPart(e, *p);
@@ -88,16 +86,16 @@ void releaseAllPictures(Engine& e) {
 
 void loadButtonPictures(Engine& e) {
     SelectionTreeState& s = state(e);
-    loadQuietly(e, "ST_EXIT", s.exit);
-    loadQuietly(e, "ST_EXIT_ONM", s.exitHover);
-    loadQuietly(e, "PG_L", s.pageLeft);
-    loadQuietly(e, "PG_L_ONM", s.pageLeftHover);
-    loadQuietly(e, "PG_R", s.pageRight);
-    loadQuietly(e, "PG_R_ONM", s.pageRightHover);
+    text::loadWindowPart(e, "ST_EXIT", s.exit);
+    text::loadWindowPart(e, "ST_EXIT_ONM", s.exitHover);
+    text::loadWindowPart(e, "PG_L", s.pageLeft);
+    text::loadWindowPart(e, "PG_L_ONM", s.pageLeftHover);
+    text::loadWindowPart(e, "PG_R", s.pageRight);
+    text::loadWindowPart(e, "PG_R_ONM", s.pageRightHover);
     for (int32_t k = 0; k < kTreePageButtons; ++k) {
         std::string name = "PG_P" + std::to_string(k + 1);
-        loadQuietly(e, name, s.pageButtons[size_t(k)]);
-        loadQuietly(e, name + "_ONM", s.pageButtonsHover[size_t(k)]);
+        text::loadWindowPart(e, name, s.pageButtons[size_t(k)]);
+        text::loadWindowPart(e, name + "_ONM", s.pageButtonsHover[size_t(k)]);
     }
 }
 
@@ -165,7 +163,7 @@ void showLevel(Engine& e) {
         s.background.width = e.settings.screenWidth;
         s.background.height = e.settings.screenHeight;
     }
-    loadQuietly(e, name + "_ONM", s.hoverPicture);
+    text::loadWindowPart(e, name + "_ONM", s.hoverPicture);
     if (!text::loadWindowPart(e, name + "_MASK", s.mask)) graphics::reportMissingPicture(e, name + "_MASK");
     if (kit::Image* image = kit::imageAt(e.kit.images, s.background.image))
         for (int32_t index : s.shown)
