@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "archive_tool_common.h"
+#include "compile_advice.h"
 #include "data/archive_index.h"
 #include "data/archive_set.h"
 #include "data/definition_text.h"
 #include "data/picture_loader.h"
 #include "kit/files.h"
 #include "kit/png_io.h"
+#include "kit/text_encoding.h"
 #include "kit/zip_archive.h"
 #include "tool_commands.h"
 
@@ -29,6 +31,12 @@ std::string entryNameOf(const std::string& path) {
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base.erase(dot);
+    // File names here are UTF-8 while the engine asks for names in Shift-JIS:
+    // a name such as "？？？.png" is stored the way a script will ask for it.
+    std::string cp932;
+    if (guessEncoding(base) == SourceEncoding::Utf8 &&
+        kit::convertText(base, kit::Encoding::Utf8, kit::Encoding::Cp932, cp932))
+        base = cp932;
     return data::upperCase(base);
 }
 

@@ -27,7 +27,7 @@ constexpr VerbName kVerbs[] = {
     {"click", InputVerb::Click},     {"rclick", InputVerb::RightClick}, {"move", InputVerb::Move},
     {"wheel", InputVerb::Wheel},     {"key", InputVerb::Key},           {"keydown", InputVerb::KeyDown},
     {"keyup", InputVerb::KeyUp},     {"text", InputVerb::Text},         {"drop", InputVerb::Drop},
-    {"close", InputVerb::Close},     {"wmove", InputVerb::WindowMove}, {"wclick", InputVerb::WindowClick},
+    {"close", InputVerb::Close},     {"press", InputVerb::Press},       {"release", InputVerb::Release},     {"wmove", InputVerb::WindowMove}, {"wclick", InputVerb::WindowClick},
     {"wrclick", InputVerb::WindowRightClick}, {"wsize", InputVerb::WindowSize},
 };
 
@@ -60,6 +60,8 @@ bool parseLine(const std::string& line, InputEvent& event, std::string& why) {
     case InputVerb::Click:
     case InputVerb::RightClick:
     case InputVerb::Move:
+    case InputVerb::Press:
+    case InputVerb::Release:
     case InputVerb::WindowMove:
     case InputVerb::WindowClick:
     case InputVerb::WindowRightClick:

@@ -9,6 +9,7 @@ namespace kit {
 
 enum class InputVerb {
     Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Text, Drop, Close,
+    Press, Release,   // the left button held down from one frame to a later one (a drag)
     // Through the window system's own pointer path (and the window's scaling):
     WindowMove, WindowClick, WindowRightClick, WindowSize,
 };

@@ -198,6 +198,8 @@ void applyEvent(Kit& kit, const InputEvent& event) {
     case InputVerb::Click: pressButton(kit, event, 1); break;
     case InputVerb::RightClick: pressButton(kit, event, 2); break;
     case InputVerb::Move: kitMouseFromWindow(kit, event.x, event.y); break;
+    case InputVerb::Press: kitPointerEvent(kit, PointerAction::Press, 1, event.x, event.y); break;
+    case InputVerb::Release: kitPointerEvent(kit, PointerAction::Release, 1, event.x, event.y); break;
     case InputVerb::Wheel: kit.input.wheel += event.x; break;
     case InputVerb::Key:
         kit.input.keys[event.scanCode] = 1;

@@ -36,6 +36,7 @@ struct PrecedenceGame : ::testing::Test {
         std::string gra;
         for (const char* n : {"BG01", "BG02", "BG03", "BG04", "BG05", "BG06", "BG07"}) gra += " " + g("red", n, kRed);
         gra += " " + g("green7", "bg07", kGreen);
+        gra += " " + g("red", "\xEF\xBC\x9F\xE9\xA1\x94", kRed);   // "？顔.png": a UTF-8 file name
         ASSERT_EQ(game.tool("pack pictures " + game.path("ob_gra.orb") + gra), 0);
         std::string gra2;
         for (const char* n : {"BG01", "BG02", "BG03", "BG04"}) gra2 += " " + g("green", n, kGreen);
@@ -78,6 +79,7 @@ TEST_F(PrecedenceGame, EachLevelOverridesTheOnesBelow) {
         {"BG06", kRed},       // a script entry in a patch is not a picture
         {"BG07", kRed},       // of two records with one name, the first is found
         {"BG08", kMagenta},   // ob_pg2.orb beats ob_pg.orb
+        {"\x81\x48\x8A\xE7", kRed},   // a UTF-8 file name is packed as its Shift-JIS name
     };
     for (const auto& [name, colour] : cases) EXPECT_EQ(colourOf(name), colour) << name;
     // The JPEG archive beats everything, and its pictures are fully opaque.

@@ -19,7 +19,7 @@ using screen_run::solid;
 const uint32_t kRoom = kit::bgra(120, 40, 40), kSky = kit::bgra(40, 60, 160), kBodyA = kit::bgra(230, 200, 160),
                kBodyC = kit::bgra(160, 230, 160), kFaceX = kit::bgra(20, 180, 20), kFaceY = kit::bgra(200, 20, 200),
                kArrow = kit::bgra(250, 250, 0), kPlate = kit::bgra(30, 30, 30), kTall = kit::bgra(0, 200, 200),
-               kTallTop = kit::bgra(255, 255, 255), kWindow = kit::bgra(10, 10, 80);
+               kTallTop = kit::bgra(255, 255, 255), kWindow = kit::bgra(10, 10, 80), kQuestion = kit::bgra(90, 90, 90);
 
 const char kSprites[] =
     "#RULE\n#RULE_SPR\n{\nPREFIX:AA\nBODY:1,AB1\nFACE:X,AFX,60,40\nFACE:Y,AFY,60,40\n}\n"
@@ -38,7 +38,9 @@ const std::string kView = "#RULE\n#RULE_VIEWER\n:VIEW_0\n{\n}\n"
                           "CHARA:あ,#AA,い,#BB,う,#CC\n" + kRows + "SET:3\n}\n" + kSets +
                           ":VIEW_4\n{\nTYPE:4\nGRA:部屋,BGA\nSCROLL:1\nCHARA:高,TALL\n" + kRows + "SET:1\n}\n{\n}\n";
 
-harness::GameSources viewerGame(int viewer) {
+// With questionPicture, the game has a picture named "？？？" for characters
+// not met yet.
+harness::GameSources viewerGame(int viewer, bool questionPicture = false) {
     harness::GameSources s;
     s.config = "screen_size_preset = 1\nmessage_font_size = 16\n"
                "message_window_geometry = 20,30,20,3,760,150,20,440,700,110,30,20\n"
@@ -55,6 +57,7 @@ harness::GameSources viewerGame(int viewer) {
     kit::Image tall = solid(200, 1200, kTall);
     std::fill(tall.pixels.begin(), tall.pixels.begin() + 200 * 50, kTallTop);   // its top band
     s.pictures["TALL"] = tall;
+    if (questionPicture) s.pictures["？？？"] = solid(200, 400, kQuestion);
     s.pictures["CHARVIEW_LEFT"] = s.pictures["CHARVIEW_RIGHT"] = solid(40, 30, kArrow);
     s.pictures["CHARVIEW_ITEM"] = solid(200, 30, kPlate);
     s.pictures["CHARVIEW_TEXT"] = solid(60, 40, kArrow);
@@ -68,7 +71,8 @@ harness::GameSources viewerGame(int viewer) {
 }
 
 struct Game : screen_run::Game {
-    explicit Game(int viewer) : screen_run::Game(viewerGame(viewer), "VIEWER_SHOTS") {}
+    explicit Game(int viewer, bool questionPicture = false)
+        : screen_run::Game(viewerGame(viewer, questionPicture), "VIEWER_SHOTS") {}
 };
 
 // The right arrow of row k (0 character, 1 body, 2 face, 3 background).
@@ -109,6 +113,18 @@ TEST(CharacterViewerRun, RowsStepFacesBodiesCharactersAndBackgrounds) {
     EXPECT_EQ(viewer(run)["backgroundName"], "BGB");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(at(shots[0], 5, 5), kSky);
+    EXPECT_TRUE(viewerErrors(run).empty()) << viewerErrors(run).front();
+}
+
+TEST(CharacterViewerRun, ACharacterNotMetYetShowsTheQuestionMarkPictureWhenTheGameHasOne) {
+    Game game(1, true);
+    std::vector<kit::Image> shots;
+    harness::GameRun run = game.play(60, stepRow(30, 0), {59}, &shots);
+    EXPECT_EQ(viewer(run)["positions"][0][0], 1);
+    EXPECT_EQ(sprites(run), std::vector<std::string>{"？？？"});
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(at(shots[0], 400, 400), kQuestion) << "the question-mark picture stands where the character would";
+    EXPECT_EQ(at(shots[0], 520, 160), kRoom) << "no body row arrows: nothing to step";
     EXPECT_TRUE(viewerErrors(run).empty()) << viewerErrors(run).front();
 }
 
@@ -157,6 +173,36 @@ TEST(CharacterViewerRun, ScrollModeZonesAndWheel) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(at(shots[0], 400, 10), kTallTop);
     EXPECT_EQ(at(shots[0], 400, 60), kTall);
+    EXPECT_TRUE(viewerErrors(run).empty()) << viewerErrors(run).front();
+}
+
+std::string pointer(int frame, const char* verb, int x, int y) {
+    return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y + screen_run::kBar) + "\n";
+}
+
+TEST(CharacterViewerRun, ScrollModeDragsOnlyPastFivePixels) {
+    Game game(4);
+    // Pressed in the middle zone at 300; 5 pixels do not drag, 6 do; after
+    // the release the pointer moves freely.
+    std::string input = pointer(30, "move", 300, 300) + pointer(31, "press", 300, 300) + pointer(35, "move", 300, 305);
+    harness::GameRun run = game.play(40, input);
+    EXPECT_EQ(viewer(run)["scrollOffset"], 0) << "five pixels are not a drag yet";
+    input += pointer(40, "move", 300, 306);
+    run = game.play(45, input);
+    // ((600 - 306) * 1000 / 600) * (600 - 1200) / 1000
+    EXPECT_EQ(viewer(run)["scrollOffset"], -294);
+    input += pointer(45, "move", 300, 600);
+    run = game.play(50, input);
+    EXPECT_EQ(viewer(run)["scrollOffset"], 0) << "the pointer at the bottom shows the sprite's top";
+    input += pointer(50, "move", 300, 0);
+    std::vector<kit::Image> shots;
+    run = game.play(55, input, {54}, &shots);
+    EXPECT_EQ(viewer(run)["scrollOffset"], -600) << "and at the top its bottom";
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(at(shots[0], 400, 10), kTall);
+    input += pointer(55, "release", 300, 0) + pointer(60, "move", 300, 300);
+    run = game.play(65, input);
+    EXPECT_EQ(viewer(run)["scrollOffset"], -600) << "released: the sprite stays";
     EXPECT_TRUE(viewerErrors(run).empty()) << viewerErrors(run).front();
 }
 

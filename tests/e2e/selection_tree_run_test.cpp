@@ -97,6 +97,7 @@ TEST(SelectionTreeRun, OnlyPassedNodesOpenAndARightClickGoesUp) {
     EXPECT_EQ(tree(run)["hovered"], 0) << "nor can it be hovered";
     EXPECT_EQ(V(run, 1), 1);
     EXPECT_EQ(V(run, 2), 0) << "the script waits while the tree is open";
+    EXPECT_EQ(run.state["banks"]["S"][808], 35) << "the tree's own music";
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(at(shots[0], 100, 150), kMask) << "chapter TWO wears the mask";
     EXPECT_EQ(at(shots[0], 190, 95), kChaptersBg) << "chapter ONE shows its own background";

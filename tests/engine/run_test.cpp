@@ -61,7 +61,7 @@ TEST(OrbeRun, BadOptionsAndInputLinesExitWithStatusTwo) {
     testing_support::TempDir dir;
     std::string input = dir / "in.txt";
     std::FILE* f = std::fopen(input.c_str(), "w");
-    std::fputs("0 click 1 2\n5 press 3 4\n", f);
+    std::fputs("0 click 1 2\n5 tap 3 4\n", f);
     std::fclose(f);
     struct Case {
         std::string args, message;
@@ -72,7 +72,7 @@ TEST(OrbeRun, BadOptionsAndInputLinesExitWithStatusTwo) {
         {"--fixed-clock=0", "--fixed-clock takes a positive number"},
         {"--dump-state", "--dump-state needs a value"},
         {"--script-key 12AB", "--script-key takes 28 hexadecimal digits"},
-        {"--headless --input " + shellQuote(input), "line 2: unknown event \"press\""},
+        {"--headless --input " + shellQuote(input), "line 2: unknown event \"tap\""},
     };
     for (const Case& c : cases) {
         auto r = runCommand(orbe() + " " + c.args);

@@ -53,7 +53,12 @@ sox "${parts[@]}" arpeggio.wav
 sox -n -r 44100 -c 1 -b 16 drone.wav synth 4 sine A2 gain -24 fade 0.2 4 0.2
 sox -m arpeggio.wav drone.wav -c 2 bgm2.wav
 oggenc -Q -o BGM02.OGG bgm2.wav
-"$tool" pack kit "$game/ob_ogm.orb" BGM01.OGG BGM02.OGG
+# Track 35, the selection tree's music: two soft, slow chords.
+sox -n -r 44100 -c 1 -b 16 tree0.wav synth 3 pluck E3 pluck G3 pluck B3 remix - gain -18 fade 0 3 1.5
+sox -n -r 44100 -c 1 -b 16 tree1.wav synth 3 pluck D3 pluck F#3 pluck A3 remix - gain -18 fade 0 3 1.5
+sox tree0.wav tree1.wav -c 2 tree.wav
+oggenc -Q -o BGM35.OGG tree.wav
+"$tool" pack kit "$game/ob_ogm.orb" BGM01.OGG BGM02.OGG BGM35.OGG
 
 "$tool" pack kit "$game/ob_cv.orb" cv/*.ogg
 "$tool" pack kit "$game/ob_se.orb" se/*.ogg
