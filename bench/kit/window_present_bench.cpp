@@ -12,6 +12,8 @@
 
 #include "bench_support.h"
 #include "kit/kit.h"
+#include "kit/linear_scale.h"
+#include "kit/linear_scale_rows.h"
 #include "kit/render.h"
 
 namespace {
@@ -73,5 +75,30 @@ void BM_PresentInFullScreen(benchmark::State& state) {
     state.SetLabel(caseName(which));
 }
 BENCHMARK(BM_PresentInFullScreen)->DenseRange(Scaled, Idle)->Unit(benchmark::kMillisecond);
+
+// The smooth scaling alone (1280 x 720 to 1920 x 1080, no window): the
+// baseline row steps (0) and the best the processor runs (1).
+void BM_ScaleToFullScreen(benchmark::State& state) {
+    kit::LinearScaler scaler;
+    if (state.range(0) == 0) scaler.kernels = &kit::baselineLinearRows();
+    std::vector<uint32_t> source(size_t(1280) * 720), target(size_t(1920) * 1080);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = uint32_t(i * 2654435761u);
+    auto scale = [&] {
+        kit::scaleLinear(scaler, source.data(), 1280, 720, 1280, target.data(), 1920, 1080, 1920);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) scale();
+    size_t bytes = target.size() * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    double copy = fastest(30, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    });
+    double one = fastest(30, scale);
+    state.counters["x_memcpy"] = one / copy;
+    state.counters["scale_ms"] = one * 1e3;
+    state.SetLabel(state.range(0) == 0 ? "SSE2 rows" : "best rows");
+}
+BENCHMARK(BM_ScaleToFullScreen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
