@@ -3,10 +3,13 @@
 # first over its seed corpus in the repository, then, when SECONDS is given
 # and above 0, for SECONDS of fuzzing each. New inputs go to a scratch folder
 # under build-fuzz/; crashes are kept in build-fuzz/findings/<target>/.
-#   scripts/fuzz.sh [SECONDS]
+# PATTERN, when given, picks the targets whose names match it (grep -E), so
+# that two runs can share the targets between two cores.
+#   scripts/fuzz.sh [SECONDS [PATTERN]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-0}"
+pattern="${2:-.}"
 build="$root/build-fuzz"
 bash "$root/scripts/setup.sh"
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install clang)" >&2; exit 1; }
@@ -20,6 +23,7 @@ failed=0
 while IFS= read -r file; do
   dir="$(dirname "$file")"
   while read -r name seeds; do
+    echo "$name" | grep -Eq "$pattern" || continue
     binary="$(find "$build/fuzz" -type f -name "$name" -perm -u+x | head -1)"
     [ -n "$binary" ] || { echo "$name: not built" >&2; failed=1; continue; }
     seed_dirs=()

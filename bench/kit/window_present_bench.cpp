@@ -7,7 +7,6 @@
 // 1920 x 1080 frame measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "bench_support.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-using bench::fastest;
 
 enum Case { Scaled, UnscaledInBars, BareCopy, Idle };
 
@@ -63,15 +61,7 @@ void BM_PresentInFullScreen(benchmark::State& state) {
     };
     for (int i = 0; i < 5; ++i) present();
     for (auto _ : state) present();
-    size_t bytes = size_t(1920) * 1080 * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    double copy = fastest(30, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-    double one = fastest(30, present);
-    state.counters["x_memcpy"] = one / copy;
-    state.counters["present_ms"] = one * 1e3;
+    bench::reportInterleavedAgainstMemcpy(state, size_t(1920) * 1080 * 4, present);
     state.SetLabel(caseName(which));
 }
 BENCHMARK(BM_PresentInFullScreen)->DenseRange(Scaled, Idle)->Unit(benchmark::kMillisecond);
@@ -88,15 +78,7 @@ void BM_ScaleToFullScreen(benchmark::State& state) {
         benchmark::ClobberMemory();
     };
     for (auto _ : state) scale();
-    size_t bytes = target.size() * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    double copy = fastest(30, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-    double one = fastest(30, scale);
-    state.counters["x_memcpy"] = one / copy;
-    state.counters["scale_ms"] = one * 1e3;
+    bench::reportInterleavedAgainstMemcpy(state, target.size() * 4, scale);
     state.SetLabel(state.range(0) == 0 ? "SSE2 rows" : "best rows");
 }
 BENCHMARK(BM_ScaleToFullScreen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@ namespace engine {
 
 constexpr int32_t kFrameMs = 16;         // the nominal frame (60 Hz)
 constexpr int32_t kMaxCatchUpFrames = 8; // longer frames are not caught up
-constexpr int32_t kStartupPresentMs = 200;
 
 struct FrameClock {
     int32_t frameStartTime = 0;

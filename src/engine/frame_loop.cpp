@@ -91,12 +91,10 @@ void configureWindow(Engine& e) {
     screens::applyScaleFilter(e);
 }
 
-// Shows the first picture for a moment before the game starts.
-void startupPresent(Engine& e) {
-    kit::kitPresent(e.kit);
-    int32_t start = kit::kitNowMs(e.kit);
-    while (kit::kitNowMs(e.kit) - start < kStartupPresentMs) kit::kitPresent(e.kit);
-}
+// Shows the window's first (black) picture once before the game starts. The
+// game does not wait 200 ms on it: the kit's window is on the screen as soon
+// as it is made, and that wait only delayed the game's own first picture.
+void startupPresent(Engine& e) { kit::kitPresent(e.kit); }
 
 }  // namespace
 

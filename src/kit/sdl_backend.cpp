@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/gpu_probe.h"
 #include "kit/linear_scale.h"
 #include "kit/menu_font.h"
 #include "kit/scan_codes.h"
@@ -407,10 +408,15 @@ private:
     // several times the processor time of SDL's own blitter on this one
     // scaled copy, so then SDL's software renderer draws the window, straight
     // into the window system's shared memory (no GL under the window's
-    // surface either). SDL_RENDER_DRIVER, when set, chooses instead.
+    // surface either). Without a graphics device node no GL can be anything
+    // else, so GL is not even loaded: the window opens sooner and the process
+    // stays smaller. SDL_RENDER_DRIVER, when set, chooses instead.
     SDL_Renderer* createRenderer() {
-        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterizesOnTheProcessor(r)) {
+        bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        SDL_Renderer* r = chosen || hasGpuDevice()
+                              ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                              : nullptr;
+        if (r && !chosen && rasterizesOnTheProcessor(r)) {
             SDL_DestroyRenderer(r);
             r = nullptr;
         }

@@ -345,8 +345,8 @@ TEST(MovieRun, TheMoviesSoundIsMixedAtTheMusicVolume) {
             EXPECT_LT(rms(left, 0, left.size()), 1.0) << c.settings;
             continue;
         }
-        // The mix starts 13 frames before frame 0 (the start-up shows its first picture for 200 ms).
-        size_t playStart = (13 + kPlayFrame) * kFrameSamples;
+        // The mix starts with frame 0 (the start-up's first picture is shown once, without waiting).
+        size_t playStart = kPlayFrame * kFrameSamples;
         size_t first = 0, last = 0;
         bool found = false;
         for (size_t i = 0; i < left.size(); ++i) {
