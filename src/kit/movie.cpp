@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -132,6 +133,11 @@ struct MovieEntry {
     uint64_t audioEndFrame = 0;
     std::vector<int16_t> pending;   // resampled frames not yet in the ring
     size_t pendingAt = 0;           // frames of pending already written
+    // The sound stream may begin before or after the first picture: its first
+    // timestamp places it on the picture's time line once it is decoded.
+    bool soundPlaced = false;
+    uint64_t leadSilence = 0;       // frames of silence before the sound's first sample
+    uint64_t skipSound = 0;         // frames of sound from before the first picture, not played
     int32_t volume = 255;
 };
 
@@ -270,6 +276,24 @@ bool resamplerTakes(const MovieEntry& m, const AVFrame* f) {
            f->ch_layout.nb_channels == m.resampledChannels && f->extended_data != nullptr;
 }
 
+// Where the sound's first frame falls on the picture's time line, from the
+// first decoded frame's timestamp: sound that begins later waits in silence,
+// sound from before the first picture is dropped. Without timestamps on both,
+// or with a gap too wide to be meant, both begin together.
+void placeSound(MovieEntry& m, const AVFrame* f) {
+    m.soundPlaced = true;
+    const AVStream* a = m.audio.format->streams[m.audio.stream];
+    const AVStream* v = m.video.format->streams[m.video.stream];
+    int64_t ts = f->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE) ts = a->start_time;
+    if (ts == AV_NOPTS_VALUE || m.originPts == AV_NOPTS_VALUE) return;
+    constexpr AVRational kMixTime{1, kMixRate};
+    int64_t offset = ff().av_rescale_q(ts, a->time_base, kMixTime) - ff().av_rescale_q(m.originPts, v->time_base, kMixTime);
+    if (std::abs(offset) > kMaxFrameGapMs * kMixRate / 1000) return;
+    if (offset > 0) m.leadSilence = uint64_t(offset);
+    else m.skipSound = uint64_t(-offset);
+}
+
 // Decodes and resamples the next piece of sound into pending; false at the end.
 bool decodeSound(MovieEntry& m) {
     m.pending.clear();
@@ -277,6 +301,7 @@ bool decodeSound(MovieEntry& m) {
     while (nextFrame(m.audio, m.audioFrame)) {
         const AVFrame* f = m.audioFrame;
         if (f->nb_samples <= 0 || f->nb_samples > kMaxAudioFramesPerPacket) continue;
+        if (!m.soundPlaced) placeSound(m, f);
         if (!m.resampler && !openResampler(m, f)) return false;
         if (!resamplerTakes(m, f)) return false;   // the sound changed its format mid-way: it ends here
         int room = ff().swr_get_out_samples(m.resampler, f->nb_samples);
@@ -314,7 +339,21 @@ void fillSound(Kit& kit, MovieEntry& m, uint64_t upTo) {
             wrote = true;
             continue;
         }
+        if (m.leadSilence > 0) {
+            size_t n = size_t(std::min<uint64_t>(room, m.leadSilence));
+            std::fill(to, to + n * 2, int16_t(0));
+            m.leadSilence -= n;
+            m.audioWritten += n;
+            wrote = true;
+            continue;
+        }
         size_t available = m.pending.size() / 2 - m.pendingAt;
+        if (available > 0 && m.skipSound > 0) {
+            size_t n = size_t(std::min<uint64_t>(available, m.skipSound));
+            m.pendingAt += n;
+            m.skipSound -= n;
+            continue;
+        }
         if (available == 0) {
             if (!decodeSound(m)) {
                 m.audioEnded = true;
@@ -346,6 +385,8 @@ void restartSound(Kit& kit, MovieEntry& m) {
     m.audioEndFrame = 0;
     m.pending.clear();
     m.pendingAt = 0;
+    m.soundPlaced = false;
+    m.leadSilence = m.skipSound = 0;
     if (m.resampler) ff().swr_free(&m.resampler);
     if (!m.hasAudio) return;
     m.stream = kitOpenStream(kit, kMixRate, 2, kAudioRingFrames);
