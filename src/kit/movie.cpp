@@ -29,6 +29,7 @@ constexpr int32_t kAudioRingFrames = 2 * kMixRate;     // two seconds of sound d
 constexpr uint64_t kAudioGuardFrames = kAudioRingFrames / 4;
 constexpr int64_t kMaxFrameGapMs = 10000;              // a picture timestamp further ahead is taken as damaged
 constexpr int64_t kDefaultFrameMs = 40;                // 25 frames a second when the movie does not say
+constexpr int64_t kSoundWaitMs = 250;                  // a sound unheard this long after it started: the kit's clock leads
 constexpr int32_t kMinAudioRate = 1000, kMaxAudioRate = 384000;
 constexpr int32_t kMaxAudioChannels = 16;
 constexpr int64_t kMaxAudioFramesPerPacket = 1 << 20;  // a damaged header may promise any count
@@ -121,6 +122,7 @@ struct MovieEntry {
     bool playing = false;
     int64_t baseMs = 0;             // position when playing last began or paused
     int64_t startedAt = 0;          // the kit's clock when playing last began
+    int64_t clockMs = 0;            // the position last given out
     // Sound: resampled to the mix rate, stereo, written into a mixer stream.
     AVFrame* audioFrame = nullptr;
     SwrContext* resampler = nullptr;
@@ -180,8 +182,21 @@ MovieEntry* movieAt(Kit& kit, int32_t handle) {
     return &m;
 }
 
-int64_t positionMs(Kit& kit, const MovieEntry& m) {
-    return m.playing ? m.baseMs + (int64_t(kitNowMs(kit)) - m.startedAt) : m.baseMs;
+// Where a playing movie is: as far as its sound has been heard, so picture and
+// sound share one clock whatever the device holds or however it keeps time.
+// Until its first frame is heard the picture waits at its start; a movie
+// without sound, or whose sound is not heard in time (a stalled device),
+// follows the kit's clock. It never goes back.
+int64_t positionMs(Kit& kit, MovieEntry& m) {
+    if (!m.playing) return m.baseMs;
+    int64_t pos = m.baseMs + (int64_t(kitNowMs(kit)) - m.startedAt);
+    if (m.streamStarted && m.stream >= 0) {
+        int64_t heard = kitStreamHeardFrames(kit, m.stream);
+        if (heard >= 0) pos = heard * 1000 / kMixRate;
+        else if (pos - m.baseMs < kSoundWaitMs) pos = m.baseMs;
+    }
+    m.clockMs = std::max(m.clockMs, pos);
+    return m.clockMs;
 }
 
 uint64_t mixFramesAt(int64_t ms) { return ms <= 0 ? 0 : uint64_t(ms) * uint64_t(kMixRate) / 1000; }
@@ -477,7 +492,7 @@ bool kitSeekMovieToStart(Kit& kit, int32_t movie) {
     m->currentMs = -1;
     m->currentConverted = false;
     if (m->hasAudio && !rewindDecoder(m->audio)) m->hasAudio = false;
-    m->baseMs = 0;
+    m->baseMs = m->clockMs = 0;
     m->startedAt = kitNowMs(kit);
     restartSound(kit, *m);
     if (m->playing && m->stream >= 0) {
