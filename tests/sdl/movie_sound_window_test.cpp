@@ -3,8 +3,8 @@
 // buffer after another, so what the device holds and when it asks for more
 // are as with a sound card, and the file tells when each sample was heard.
 //
-// The movies (tests/test_movies.cmake) are black for a second, then blue, and
-// their 440 Hz tone starts with the blue by the file's timestamps. The test
+// The movies (tests/test_movies.cmake) are black for one or ten seconds, then
+// blue, and their 440 Hz tone starts with the blue by the file's timestamps. The test
 // notes the moment the first blue frame is presented and, from the growth of
 // the device's file, the moment the tone's first sample was heard.
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 using testing_support::shellQuote;
 
 constexpr double kRate = 48000;            // the device runs at the mix rate: 16-bit stereo frames
-constexpr int kMaxFrames = 600;            // far more than the three seconds it takes
+constexpr double kDeviceBufferFrames = 1024;   // what the kit asks SDL to take at a time
+constexpr int kMaxFrames = 2400;           // far more than the twelve seconds the longest takes
 constexpr auto kFrameGap = std::chrono::milliseconds(8);
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
@@ -67,17 +68,17 @@ struct FileGrowth {
     }
     ~FileGrowth() { finish(); }
 
-    // When the frame at index was heard: the device plays each piece it is
-    // given from the moment it takes it, one frame after another.
+    // When the frame at index was heard. The device takes one buffer at a
+    // time and plays it from that moment; the C library under SDL holds what
+    // is written until its own buffer fills, so the file grows in jumps, each
+    // made while the last device buffer in it was written.
     bool heardAt(uintmax_t frame, Clock::time_point& at) const {
-        uintmax_t before = 0;
         for (const Step& s : steps) {
-            if (s.bytes / 4 > frame) {
-                at = s.at + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(double(frame - before) / kRate));
-                return true;
-            }
-            before = s.bytes / 4;
+            if (s.bytes / 4 <= frame) continue;
+            double lastBufferStart = double(s.bytes / 4) - kDeviceBufferFrames;
+            at = s.at + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>((double(frame) - lastBufferStart) / kRate));
+            return true;
         }
         return false;
     }
@@ -99,7 +100,8 @@ bool playAndMeasure(const std::string& movie, int animType, Measured& out, std::
     if (!why.empty()) return false;
     auto packed = testing_support::runCommand(harness::tool() + " pack anim " + shellQuote(game + "/ob_anim.orb") +
                                               " " + shellQuote(std::string(ORBE_TEST_MOVIES) + "/sound_first.mpg") +
-                                              " " + shellQuote(std::string(ORBE_TEST_MOVIES) + "/picture_first.mpg"));
+                                              " " + shellQuote(std::string(ORBE_TEST_MOVIES) + "/picture_first.mpg") +
+                                              " " + shellQuote(std::string(ORBE_TEST_MOVIES) + "/late_blue.mpg"));
     if (packed.status != 0) {
         why = packed.output;
         return false;
@@ -165,12 +167,15 @@ bool playAndMeasure(const std::string& movie, int animType, Measured& out, std::
 }
 
 // Sound and picture within 40 ms of each other, whichever stream of the file
-// begins first, through the composer's movie and through the kit's player.
+// begins first, through the composer's movie and through the kit's player,
+// and still after ten seconds of a device that keeps its own time (SDL's disk
+// driver took a 21.3 ms buffer about every 21.1 ms on the machine this was
+// written on: a picture timed by the wall clock was 80-100 ms late by then).
 TEST(MovieSoundWindow, TheToneIsHeardWithTheFirstBluePicture) {
     struct Case {
         const char* movie;
         int animType;
-    } cases[] = {{"SOUND_FIRST", 0}, {"PICTURE_FIRST", 1}};
+    } cases[] = {{"SOUND_FIRST", 0}, {"PICTURE_FIRST", 1}, {"LATE_BLUE", 1}};
     for (const Case& c : cases) {
         Measured m;
         std::string why;
