@@ -303,7 +303,11 @@ void placeSound(MovieEntry& m, const AVFrame* f) {
     if (ts == AV_NOPTS_VALUE) ts = a->start_time;
     if (ts == AV_NOPTS_VALUE || m.originPts == AV_NOPTS_VALUE) return;
     constexpr AVRational kMixTime{1, kMixRate};
-    int64_t offset = ff().av_rescale_q(ts, a->time_base, kMixTime) - ff().av_rescale_q(m.originPts, v->time_base, kMixTime);
+    constexpr int64_t kFarOff = int64_t(1) << 52;   // damaged timestamps: far from both, and no overflow
+    int64_t sound = ff().av_rescale_q(ts, a->time_base, kMixTime);
+    int64_t picture = ff().av_rescale_q(m.originPts, v->time_base, kMixTime);
+    if (sound < -kFarOff || sound > kFarOff || picture < -kFarOff || picture > kFarOff) return;
+    int64_t offset = sound - picture;
     if (std::abs(offset) > kMaxFrameGapMs * kMixRate / 1000) return;
     if (offset > 0) m.leadSilence = uint64_t(offset);
     else m.skipSound = uint64_t(-offset);
