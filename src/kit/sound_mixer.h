@@ -8,7 +8,8 @@
 //     atomic indices; a full ring is the producer's problem, never the mixer's);
 //   - per-sound and per-stream reports the mixer writes with atomic stores
 //     (the serial of the last play that ended, the frames a stream has consumed,
-//     how many commands it has carried out);
+//     how many commands it has carried out), and the report of its last pass
+//     (a sequence lock the mixer writes without waiting);
 //   - the sample buffers, which the engine owns and frees only after the mixer
 //     has reported carrying out the command that let go of them, and stream
 //     rings, whose segments the engine rewrites only after the play position
