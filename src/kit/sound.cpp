@@ -319,8 +319,10 @@ void kitCloseSoundOutput(Kit& kit) {
     s.mixer.sounds.fill(MixSound{});
     s.mixer.streams.fill(MixStream{});
     MixerCommand c;
-    while (popCommand(s.mixer.commands, c)) {
-    }
+    uint64_t dropped = 0;
+    while (popCommand(s.mixer.commands, c)) ++dropped;
+    // Counted as carried out, so what waits on the count (freed buffers, streams' first pass) does not wait forever.
+    s.mixer.carriedOut.fetch_add(dropped, std::memory_order_release);
 }
 
 void kitCaptureSound(Kit& kit, const std::string& wavPath) {
