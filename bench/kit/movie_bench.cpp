@@ -11,6 +11,7 @@
 #include "bench_support.h"
 #include "kit/kit.h"
 #include "kit/movie.h"
+#include "kit/sound.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct Player {
             kit::kitDrawMovie(kit, 0, 0, kWidth, kHeight, movie);
             kit.clock.virtualMs += kFrameMs;
             kit::kitAdvanceMovies(kit);
+            kit::kitAdvanceSound(kit);   // the picture follows the sound as it is mixed
         }
         return kit::kitMovieFramesDecoded(kit, movie) - before;
     }

@@ -266,6 +266,11 @@ int32_t kitNowMs(Kit& kit) {
     return static_cast<int32_t>((realNowNs() - kit.clock.originNs) / 1000000);
 }
 
+int64_t kitNowUs(Kit& kit) {
+    if (kit.clock.fixed) return kit.clock.virtualMs * 1000;
+    return (realNowNs() - kit.clock.originNs) / 1000;
+}
+
 int32_t kitStartSeed(Kit& kit) {
     if (kit.clock.fixed) return 0;   // deterministic runs
     std::time_t now = std::time(nullptr);

@@ -154,6 +154,8 @@ struct Kit {
 void kitCreate(Kit& kit, BackendKind kind);
 void kitUseFixedClock(Kit& kit, int32_t stepMs);
 int32_t kitNowMs(Kit& kit);
+// The same clock in microseconds (whole milliseconds under the fixed clock).
+int64_t kitNowUs(Kit& kit);
 // Seconds since midnight of the local time (0 under the fixed clock), to seed random numbers.
 int32_t kitStartSeed(Kit& kit);
 // The display's refresh rate in Hz.

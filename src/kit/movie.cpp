@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int32_t kAudioRingFrames = 2 * kMixRate;     // two seconds of sound d
 constexpr uint64_t kAudioGuardFrames = kAudioRingFrames / 4;
 constexpr int64_t kMaxFrameGapMs = 10000;              // a picture timestamp further ahead is taken as damaged
 constexpr int64_t kDefaultFrameMs = 40;                // 25 frames a second when the movie does not say
+constexpr int64_t kSoundWaitMs = 250;                  // a sound unheard this long after it started: the kit's clock leads
 constexpr int32_t kMinAudioRate = 1000, kMaxAudioRate = 384000;
 constexpr int32_t kMaxAudioChannels = 16;
 constexpr int64_t kMaxAudioFramesPerPacket = 1 << 20;  // a damaged header may promise any count
@@ -120,6 +122,7 @@ struct MovieEntry {
     bool playing = false;
     int64_t baseMs = 0;             // position when playing last began or paused
     int64_t startedAt = 0;          // the kit's clock when playing last began
+    int64_t clockMs = 0;            // the position last given out
     // Sound: resampled to the mix rate, stereo, written into a mixer stream.
     AVFrame* audioFrame = nullptr;
     SwrContext* resampler = nullptr;
@@ -132,6 +135,11 @@ struct MovieEntry {
     uint64_t audioEndFrame = 0;
     std::vector<int16_t> pending;   // resampled frames not yet in the ring
     size_t pendingAt = 0;           // frames of pending already written
+    // The sound stream may begin before or after the first picture: its first
+    // timestamp places it on the picture's time line once it is decoded.
+    bool soundPlaced = false;
+    uint64_t leadSilence = 0;       // frames of silence before the sound's first sample
+    uint64_t skipSound = 0;         // frames of sound from before the first picture, not played
     int32_t volume = 255;
 };
 
@@ -174,8 +182,21 @@ MovieEntry* movieAt(Kit& kit, int32_t handle) {
     return &m;
 }
 
-int64_t positionMs(Kit& kit, const MovieEntry& m) {
-    return m.playing ? m.baseMs + (int64_t(kitNowMs(kit)) - m.startedAt) : m.baseMs;
+// Where a playing movie is: as far as its sound has been heard, so picture and
+// sound share one clock whatever the device holds or however it keeps time.
+// Until its first frame is heard the picture waits at its start; a movie
+// without sound, or whose sound is not heard in time (a stalled device),
+// follows the kit's clock. It never goes back.
+int64_t positionMs(Kit& kit, MovieEntry& m) {
+    if (!m.playing) return m.baseMs;
+    int64_t pos = m.baseMs + (int64_t(kitNowMs(kit)) - m.startedAt);
+    if (m.streamStarted && m.stream >= 0) {
+        int64_t heard = kitStreamHeardFrames(kit, m.stream);
+        if (heard >= 0) pos = heard * 1000 / kMixRate;
+        else if (pos - m.baseMs < kSoundWaitMs) pos = m.baseMs;
+    }
+    m.clockMs = std::max(m.clockMs, pos);
+    return m.clockMs;
 }
 
 uint64_t mixFramesAt(int64_t ms) { return ms <= 0 ? 0 : uint64_t(ms) * uint64_t(kMixRate) / 1000; }
@@ -270,6 +291,28 @@ bool resamplerTakes(const MovieEntry& m, const AVFrame* f) {
            f->ch_layout.nb_channels == m.resampledChannels && f->extended_data != nullptr;
 }
 
+// Where the sound's first frame falls on the picture's time line, from the
+// first decoded frame's timestamp: sound that begins later waits in silence,
+// sound from before the first picture is dropped. Without timestamps on both,
+// or with a gap too wide to be meant, both begin together.
+void placeSound(MovieEntry& m, const AVFrame* f) {
+    m.soundPlaced = true;
+    const AVStream* a = m.audio.format->streams[m.audio.stream];
+    const AVStream* v = m.video.format->streams[m.video.stream];
+    int64_t ts = f->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE) ts = a->start_time;
+    if (ts == AV_NOPTS_VALUE || m.originPts == AV_NOPTS_VALUE) return;
+    constexpr AVRational kMixTime{1, kMixRate};
+    constexpr int64_t kFarOff = int64_t(1) << 52;   // damaged timestamps: far from both, and no overflow
+    int64_t sound = ff().av_rescale_q(ts, a->time_base, kMixTime);
+    int64_t picture = ff().av_rescale_q(m.originPts, v->time_base, kMixTime);
+    if (sound < -kFarOff || sound > kFarOff || picture < -kFarOff || picture > kFarOff) return;
+    int64_t offset = sound - picture;
+    if (std::abs(offset) > kMaxFrameGapMs * kMixRate / 1000) return;
+    if (offset > 0) m.leadSilence = uint64_t(offset);
+    else m.skipSound = uint64_t(-offset);
+}
+
 // Decodes and resamples the next piece of sound into pending; false at the end.
 bool decodeSound(MovieEntry& m) {
     m.pending.clear();
@@ -277,6 +320,7 @@ bool decodeSound(MovieEntry& m) {
     while (nextFrame(m.audio, m.audioFrame)) {
         const AVFrame* f = m.audioFrame;
         if (f->nb_samples <= 0 || f->nb_samples > kMaxAudioFramesPerPacket) continue;
+        if (!m.soundPlaced) placeSound(m, f);
         if (!m.resampler && !openResampler(m, f)) return false;
         if (!resamplerTakes(m, f)) return false;   // the sound changed its format mid-way: it ends here
         int room = ff().swr_get_out_samples(m.resampler, f->nb_samples);
@@ -314,7 +358,21 @@ void fillSound(Kit& kit, MovieEntry& m, uint64_t upTo) {
             wrote = true;
             continue;
         }
+        if (m.leadSilence > 0) {
+            size_t n = size_t(std::min<uint64_t>(room, m.leadSilence));
+            std::fill(to, to + n * 2, int16_t(0));
+            m.leadSilence -= n;
+            m.audioWritten += n;
+            wrote = true;
+            continue;
+        }
         size_t available = m.pending.size() / 2 - m.pendingAt;
+        if (available > 0 && m.skipSound > 0) {
+            size_t n = size_t(std::min<uint64_t>(available, m.skipSound));
+            m.pendingAt += n;
+            m.skipSound -= n;
+            continue;
+        }
         if (available == 0) {
             if (!decodeSound(m)) {
                 m.audioEnded = true;
@@ -346,6 +404,8 @@ void restartSound(Kit& kit, MovieEntry& m) {
     m.audioEndFrame = 0;
     m.pending.clear();
     m.pendingAt = 0;
+    m.soundPlaced = false;
+    m.leadSilence = m.skipSound = 0;
     if (m.resampler) ff().swr_free(&m.resampler);
     if (!m.hasAudio) return;
     m.stream = kitOpenStream(kit, kMixRate, 2, kAudioRingFrames);
@@ -436,7 +496,7 @@ bool kitSeekMovieToStart(Kit& kit, int32_t movie) {
     m->currentMs = -1;
     m->currentConverted = false;
     if (m->hasAudio && !rewindDecoder(m->audio)) m->hasAudio = false;
-    m->baseMs = 0;
+    m->baseMs = m->clockMs = 0;
     m->startedAt = kitNowMs(kit);
     restartSound(kit, *m);
     if (m->playing && m->stream >= 0) {

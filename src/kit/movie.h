@@ -3,8 +3,11 @@
 // paused, started again from the beginning, drawn stretched like a drawable,
 // its sound mixed through the kit's mixer.
 //
-// Time: a playing movie's position follows the kit's clock, so under the
-// fixed clock every run shows the same movie frame in the same game frame.
+// Time: a playing movie's position is how far its sound has been heard (the
+// mixer reports each pass with the moment it is heard), so picture and sound
+// keep one clock on any device; a movie without sound follows the kit's clock.
+// Under the fixed clock the sound is mixed by that clock, so every run shows
+// the same movie frame in the same game frame.
 // The picture is decoded when the movie is drawn or asked whether it plays;
 // the sound is decoded ahead into a mixer stream at every present.
 //

@@ -6,6 +6,7 @@
 #include <SDL_opengl.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,16 +108,22 @@ public:
 
     // The device asks for 16-bit stereo at the mix rate; SDL converts if the hardware differs.
     // Without a device the game plays on without sound, and says so once.
-    bool openAudio(Kit&, Mixer& mixer) override {
+    bool openAudio(Kit& kit, Mixer& mixer) override {
         alsa_ = silenceAlsa(alsa_, true);
-        bool opened = openAudioDevice(mixer);
+        audioUser_ = {&mixer, kit.clock.originNs};
+        bool opened = openAudioDevice();
         silenceAlsa(alsa_, false);
         if (!opened)
             std::fprintf(stderr, "orbe: no sound device could be opened (%s); playing without sound\n", SDL_GetError());
         return opened;
     }
 
-    bool openAudioDevice(Mixer& mixer) {
+    // SDL asks for a buffer when the device has room for it and plays it after
+    // what it still holds, which SDL does not report for a device fed by a
+    // callback; the buffer is taken as heard from the moment it is asked for
+    // (true of SDL's disk driver), so with a sound card that holds one more, a
+    // clock that follows the sound runs up to one buffer (21 ms) ahead of it.
+    bool openAudioDevice() {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = kMixRate;
@@ -124,9 +131,13 @@ public:
         want.channels = 2;
         want.samples = kAudioDeviceFrames;
         want.callback = [](void* user, Uint8* stream, int len) {
-            mixerRender(*static_cast<Mixer*>(user), reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
+            const AudioUser& u = *static_cast<const AudioUser*>(user);
+            int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            mixerRender(*u.mixer, reinterpret_cast<int16_t*>(stream), size_t(len) / 4, (nowNs - u.clockOriginNs) / 1000);
         };
-        want.userdata = &mixer;
+        want.userdata = &audioUser_;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (audio_ == 0) {
             std::string why = SDL_GetError();
@@ -617,6 +628,11 @@ private:
     // About 21 ms per callback at 48 kHz: short enough for effects to start promptly.
     static constexpr int kAudioDeviceFrames = 1024;
     SDL_AudioDeviceID audio_ = 0;
+    // What the audio thread needs: the mixer, and the kit clock's origin to stamp each buffer with.
+    struct AudioUser {
+        Mixer* mixer = nullptr;
+        int64_t clockOriginNs = 0;
+    } audioUser_;
     void* alsa_ = nullptr;   // libasound, kept loaded while its error handler is ours
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

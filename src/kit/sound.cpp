@@ -58,6 +58,7 @@ struct StreamEntry {
     float gain = 1.0f;
     int32_t volume = 0;            // hundredths of a dB
     bool forSound = false;         // taken by a streamed sound, not an engine stream
+    uint64_t startCommand = 0;     // the commands sent up to and with the one that started its ring
 };
 
 // Sample buffers the mixer may still read: freed once it has carried out the command that let go of them.
@@ -318,8 +319,10 @@ void kitCloseSoundOutput(Kit& kit) {
     s.mixer.sounds.fill(MixSound{});
     s.mixer.streams.fill(MixStream{});
     MixerCommand c;
-    while (popCommand(s.mixer.commands, c)) {
-    }
+    uint64_t dropped = 0;
+    while (popCommand(s.mixer.commands, c)) ++dropped;
+    // Counted as carried out, so what waits on the count (freed buffers, streams' first pass) does not wait forever.
+    s.mixer.carriedOut.fetch_add(dropped, std::memory_order_release);
 }
 
 void kitCaptureSound(Kit& kit, const std::string& wavPath) {
@@ -347,9 +350,10 @@ void kitAdvanceSound(Kit& kit) {
         return;
     }
     size_t frames = size_t(now - s.mixedMs) * size_t(kMixRate) / 1000;
+    int64_t heardAtUs = s.mixedMs * 1000;
     s.mixedMs = now;
     s.scratch.resize(frames * 2);
-    mixerRender(s.mixer, s.scratch.data(), frames);
+    mixerRender(s.mixer, s.scratch.data(), frames, heardAtUs);
     if (s.capturing) s.captured.insert(s.captured.end(), s.scratch.begin(), s.scratch.end());
     reclaimFaded(s);
     freeRetired(s);
@@ -584,9 +588,10 @@ void kitPlayStream(Kit& kit, int32_t stream, bool loop) {
         c.channels = e->channels;
         c.rate = e->rate;
         c.gain = e->gain;
-        e->started = true;
     }
     send(*kit.sound, c);
+    if (!e->started) e->startCommand = kit.sound->sent;
+    e->started = true;
     e->playing = true;
 }
 
@@ -612,6 +617,18 @@ int64_t kitStreamPosition(Kit& kit, int32_t stream) {
     if (!e || !e->started) return 0;
     uint64_t consumed = kit.sound->mixer.streamReports[size_t(slot)].consumed.load(std::memory_order_acquire);
     return int64_t(consumed % e->ringFrames);
+}
+
+int64_t kitStreamHeardFrames(Kit& kit, int32_t stream) {
+    int32_t slot;
+    StreamEntry* e = streamAt(kit, stream, slot);
+    if (!e || !e->started) return -1;
+    PassSnapshot pass;
+    if (!readPassReport(kit.sound->mixer.lastPass, pass) || pass.commandsTaken < e->startCommand) return -1;
+    int64_t at = int64_t(pass.streamAt[size_t(slot)]);
+    if (!pass.streamMoving[size_t(slot)]) return at;
+    int64_t sinceUs = std::max<int64_t>(kitNowUs(kit) - pass.heardAtUs, 0);
+    return at + sinceUs * e->rate / 1000000;
 }
 
 static void setStreamGain(Kit& kit, int32_t stream, float gain) {

@@ -65,6 +65,10 @@ void kitPauseStream(Kit& kit, int32_t stream);
 bool kitStreamPlaying(Kit& kit, int32_t stream);
 // The frame of the ring being played.
 int64_t kitStreamPosition(Kit& kit, int32_t stream);
+// The stream's frames heard since it started, now: where the mixer's last pass
+// left it, carried on by the kit's clock since that pass began to be heard.
+// -1 before its first frame is heard. A movie's clock follows it.
+int64_t kitStreamHeardFrames(Kit& kit, int32_t stream);
 void kitSetStreamVolume(Kit& kit, int32_t stream, int32_t hundredthsOfDb);
 // A stream at a volume of 0-255, linear like sounds (a movie's sound).
 void kitSetStreamLinearVolume(Kit& kit, int32_t stream, int32_t volume);

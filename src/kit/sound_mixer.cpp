@@ -133,7 +133,39 @@ void mixStream(Mixer& m, int index, float* acc, size_t frames) {
     report.consumed.store(s.position >> 32, std::memory_order_release);
 }
 
+void reportPass(Mixer& m, int64_t heardAtUs) {
+    PassReport& r = m.lastPass;
+    uint32_t sequence = r.sequence.load(std::memory_order_relaxed);
+    r.sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    r.heardAtUs.store(heardAtUs, std::memory_order_relaxed);
+    r.commandsTaken.store(m.carriedOut.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    for (size_t i = 0; i < m.streams.size(); ++i) {
+        r.streamAt[i].store(m.streams[i].position >> 32, std::memory_order_relaxed);
+        r.streamMoving[i].store(m.streams[i].active, std::memory_order_relaxed);
+    }
+    r.sequence.store(sequence + 2, std::memory_order_release);
+}
+
 }  // namespace
+
+bool readPassReport(const PassReport& r, PassSnapshot& out) {
+    constexpr int kTries = 64;   // a pass is reported in well under a microsecond
+    for (int i = 0; i < kTries; ++i) {
+        uint32_t before = r.sequence.load(std::memory_order_acquire);
+        if (before == 0) return false;
+        if (before & 1) continue;
+        out.heardAtUs = r.heardAtUs.load(std::memory_order_relaxed);
+        out.commandsTaken = r.commandsTaken.load(std::memory_order_relaxed);
+        for (size_t k = 0; k < out.streamAt.size(); ++k) {
+            out.streamAt[k] = r.streamAt[k].load(std::memory_order_relaxed);
+            out.streamMoving[k] = r.streamMoving[k].load(std::memory_order_relaxed);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (r.sequence.load(std::memory_order_relaxed) == before) return true;
+    }
+    return false;
+}
 
 bool pushCommand(CommandQueue& q, const MixerCommand& c) {
     uint32_t head = q.head.load(std::memory_order_relaxed);
@@ -153,8 +185,9 @@ bool popCommand(CommandQueue& q, MixerCommand& c) {
     return true;
 }
 
-void mixerRender(Mixer& m, int16_t* out, size_t frames) {
+void mixerRender(Mixer& m, int16_t* out, size_t frames, int64_t heardAtUs) {
     takeCommands(m);
+    if (frames > 0 && heardAtUs >= 0) reportPass(m, heardAtUs);
     // Ring rewrites done by the engine so far become visible here.
     for (StreamReport& r : m.streamReports) (void)r.written.load(std::memory_order_acquire);
     while (frames > 0) {

@@ -8,7 +8,8 @@
 //     atomic indices; a full ring is the producer's problem, never the mixer's);
 //   - per-sound and per-stream reports the mixer writes with atomic stores
 //     (the serial of the last play that ended, the frames a stream has consumed,
-//     how many commands it has carried out);
+//     how many commands it has carried out), and the report of its last pass
+//     (a sequence lock the mixer writes without waiting);
 //   - the sample buffers, which the engine owns and frees only after the mixer
 //     has reported carrying out the command that let go of them, and stream
 //     rings, whose segments the engine rewrites only after the play position
@@ -87,8 +88,31 @@ struct MixStream {
     float gain = 0, target = 0;
 };
 
+// The last pass that produced sound, for clocks that follow what is heard:
+// the kit clock's time at which its first frame is heard, how many commands
+// the mixer had taken, and where each stream stood and whether it was moving.
+// The mixer writes it as a sequence lock (odd while writing) and never waits;
+// a reader tries again when the sequence moved under it.
+struct PassReport {
+    std::atomic<uint32_t> sequence{0};
+    std::atomic<int64_t> heardAtUs{0};
+    std::atomic<uint64_t> commandsTaken{0};
+    std::array<std::atomic<uint64_t>, kMixerStreams> streamAt{};
+    std::array<std::atomic<bool>, kMixerStreams> streamMoving{};
+};
+
+struct PassSnapshot {
+    int64_t heardAtUs = 0;
+    uint64_t commandsTaken = 0;
+    std::array<uint64_t, kMixerStreams> streamAt{};
+    std::array<bool, kMixerStreams> streamMoving{};
+};
+// False when no pass was reported yet (or the mixer kept rewriting it).
+bool readPassReport(const PassReport& report, PassSnapshot& out);
+
 struct Mixer {
     CommandQueue commands;
+    PassReport lastPass;
     std::array<SoundReport, kMixerSounds> soundReports;
     std::array<StreamReport, kMixerStreams> streamReports;
     std::atomic<uint64_t> carriedOut{0};   // commands the mixer has taken
@@ -100,8 +124,10 @@ struct Mixer {
 };
 
 // Carries out the pending commands and writes frames stereo frames to out.
-// Safe on the audio thread: no waits, no locks, no allocation.
-void mixerRender(Mixer& mixer, int16_t* out, size_t frames);
+// Safe on the audio thread: no waits, no locks, no allocation. heardAtUs,
+// when not negative, is the kit clock's time at which out's first frame is
+// heard; the pass is then reported in lastPass.
+void mixerRender(Mixer& mixer, int16_t* out, size_t frames, int64_t heardAtUs = -1);
 
 // A linear-interpolated rate conversion of interleaved 16-bit audio (1 or 2
 // channels) into stereo at kMixRate; used when a sound is loaded.

@@ -64,7 +64,8 @@ struct MovieGame {
         sources.pictures["RED"] = solid(kit::bgra(255, 0, 0));
         error = harness::buildGame(game, sources);
         run(harness::tool() + " pack anim " + shellQuote(game + "/ob_anim.orb") + " " +
-            shellQuote(kMovies + "/numbered.mpg") + " " + shellQuote(kMovies + "/quiet.mpg"));
+            shellQuote(kMovies + "/numbered.mpg") + " " + shellQuote(kMovies + "/quiet.mpg") + " " +
+            shellQuote(kMovies + "/sound_first.mpg") + " " + shellQuote(kMovies + "/picture_first.mpg"));
         kit::SettingsStore store{game + "/registry.ini"};
         kit::settingsWriteInt(store, "Software\\T\\M", "ANIM_TYPE", animType);
     }
@@ -360,6 +361,59 @@ TEST(MovieRun, TheMoviesSoundIsMixedAtTheMusicVolume) {
         EXPECT_NEAR(double(last - first) / 48000.0, 2.0, 0.03) << c.settings << ": the whole sound, once";
         EXPECT_NEAR(rms(left, first + 4800, first + 4800 + 72000), kFullRms * c.volume / 255, 0.04 * kFullRms)
             << c.settings;
+    }
+}
+
+// Picture and sound in step: sound_first.mpg and picture_first.mpg turn blue
+// after one second, and their 440 Hz tone starts at that instant by the file's
+// timestamps, though their sound streams begin 150 ms before and after the
+// first picture. The first blue frame on screen and the first tone sample in
+// the mix must fall within 40 ms of each other (viewers notice lips out of step
+// from about 45 ms early), through the composer's movie and the kit's player.
+// Frame f is shown from mix sample (kMixLeadFrames + f) x 768 on.
+TEST(MovieRun, TheFirstBlueFrameAndTheFirstToneSampleComeTogether) {
+    constexpr int kMixLeadFrames = 13;   // the start-up's first picture stays 200 ms before frame 0
+    struct Case {
+        const char* movie;
+        int animType, firstShot;   // blue comes about 63 frames after the movie starts
+    } cases[] = {
+        {"SOUND_FIRST", 0, kPlayFrame + 52},
+        {"PICTURE_FIRST", 0, kPlayFrame + 52},
+        {"SOUND_FIRST", 1, 52},   // the kit's player starts in frame 0
+        {"PICTURE_FIRST", 1, 52},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(c.movie) + " in mode " + std::to_string(c.animType);
+        MovieGame g(std::string("@ANIM ") + c.movie + "\n", c.animType);
+        ASSERT_EQ(g.error, "");
+        std::string wav = g.game + "/mix.wav";
+        std::vector<int> shots;
+        for (int f = c.firstShot; f <= c.firstShot + 22; ++f) shots.push_back(f);
+        auto run = g.play(shots.back() + 1, "", shots, " --audio-out " + shellQuote(wav));
+        ASSERT_EQ(run.status, 0) << run.output;
+        int blueFrame = -1;
+        for (int f : shots) {
+            kit::Image image;
+            ASSERT_TRUE(kit::readPngFile(g.shot(f), image));
+            uint32_t p = image.row(300)[400];
+            if (kit::pixelBlue(p) > 150 && kit::pixelRed(p) < 80) {
+                blueFrame = f;
+                break;
+            }
+        }
+        ASSERT_GT(blueFrame, c.firstShot) << what << ": black first, then blue";
+        std::vector<uint8_t> bytes = fileBytes(wav);
+        kit::PcmAudio audio;
+        std::string why;
+        ASSERT_TRUE(kit::readWav(bytes.data(), bytes.size(), audio, why)) << why;
+        size_t tone = 0;
+        while (2 * tone < audio.samples.size() && std::abs(int(audio.samples[2 * tone])) < 2000) ++tone;
+        ASSERT_LT(2 * tone, audio.samples.size()) << what << ": the tone is heard";
+        double pictureMs = (kMixLeadFrames + blueFrame) * 16.0;
+        double soundMs = double(tone) / 48.0;
+        std::printf("%s: first blue frame %d at %.1f ms, first tone sample at %.1f ms: sound %+.1f ms\n",
+                    what.c_str(), blueFrame, pictureMs, soundMs, soundMs - pictureMs);
+        EXPECT_NEAR(soundMs, pictureMs, 40.0) << what;
     }
 }
 

@@ -1,5 +1,5 @@
 // The kit's movie player on movies made by ffmpeg at build time: the picture
-// follows the fixed clock, pausing and starting again, the end, and files
+// follows the fixed clock (through its sound, mixed by that clock), pausing and starting again, the end, and files
 // that are not movies.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "kit/movie.h"
 #include "kit/render.h"
+#include "kit/sound.h"
 #include "test_support.h"
 
 namespace {
@@ -26,6 +27,10 @@ protected:
         kit.window.width = 320;
         kit.window.height = 240;
         ASSERT_TRUE(kit::kitStart(kit));
+        // As in the engine, the sound output is open and its time running (from
+        // the first present) before a movie plays: a movie follows its sound.
+        ASSERT_TRUE(kit::kitOpenSoundOutput(kit));
+        kit::kitPresent(kit);
     }
     void TearDown() override { kit::kitShutdown(kit); }
     void advance(int32_t ms) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST_F(SoundKit, StreamsReportTheirPlayPositionAndPlayOnceStopsAtTheRingEnd) {
     EXPECT_EQ(kit::kitOpenStream(other, 44100, 2, 44100 * 100), -1);
 }
 
+// What a movie's clock reads: the frames of a stream heard so far. Nothing
+// before the mixer has played the stream's start; then where the last pass
+// left it, carried on by the clock from the moment that pass was heard.
+TEST_F(SoundKit, AStreamsHeardFramesFollowThePassesAndTheirTimes) {
+    int32_t s = kit::kitOpenStream(kit, 48000, 2, 48000);
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), -1) << "not started";
+    kit::kitPlayStream(kit, s, true);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), -1) << "started, but no pass has played it yet";
+    kit::kitPresent(kit);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), 768) << "one 16 ms pass, heard from its start";
+    kit::kitPauseStream(kit, s);
+    kit::kitPresent(kit);
+    kit::kitPresent(kit);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), 768) << "a paused stream stays where it stopped";
+    kit::kitPlayStream(kit, s, true);
+    kit::kitPresent(kit);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), 2 * 768);
+    kit::kitCloseStream(kit, s);
+    EXPECT_EQ(kit::kitStreamHeardFrames(kit, s), -1) << "a closed stream's handle finds nothing";
+
+    // The mixer's report itself: the pass's heard time, where each stream stood before it and whether it moved.
+    auto mixer = std::make_unique<kit::Mixer>();
+    kit::PassSnapshot pass;
+    EXPECT_FALSE(kit::readPassReport(mixer->lastPass, pass)) << "no pass yet";
+    Samples ring(2 * 1000, 0), out(2 * 480);
+    kit::MixerCommand play;
+    play.op = kit::MixerCommand::PlayStream;
+    play.index = 1;
+    play.loop = true;
+    play.samples = ring.data();
+    play.frames = 1000;
+    play.rate = 24000;
+    ASSERT_TRUE(kit::pushCommand(mixer->commands, play));
+    kit::mixerRender(*mixer, out.data(), 480, 5000);
+    kit::mixerRender(*mixer, out.data(), 480);   // no time given: not reported
+    ASSERT_TRUE(kit::readPassReport(mixer->lastPass, pass));
+    EXPECT_EQ(pass.heardAtUs, 5000);
+    EXPECT_EQ(pass.commandsTaken, 1u);
+    EXPECT_EQ(pass.streamAt[1], 0u);
+    EXPECT_TRUE(pass.streamMoving[1]);
+    EXPECT_FALSE(pass.streamMoving[0]);
+    kit::mixerRender(*mixer, out.data(), 480, 15000);
+    ASSERT_TRUE(kit::readPassReport(mixer->lastPass, pass));
+    EXPECT_EQ(pass.heardAtUs, 15000);
+    EXPECT_EQ(pass.streamAt[1], 480u) << "two passes of 480 output frames at half the rate";
+}
+
 TEST_F(SoundKit, BadOrMissingFilesGiveNoHandle) {
     std::vector<uint8_t> ogg;
     ASSERT_TRUE(kit::readWholeFile(std::string(ORBE_TEST_MEDIA) + "/speech.ogg", ogg));
@@ -341,6 +390,7 @@ TEST(SoundDevice, EngineThreadAndAudioThreadShareOnlyTheQueueAndTheReports) {
         kit::kitSetStreamVolume(kit, ring, -round);
         kit::kitAdvanceSound(kit);   // what every present does
         (void)kit::kitSoundPlaying(kit, music);
+        (void)kit::kitStreamHeardFrames(kit, ring);   // read while the audio thread reports its passes
     }
     kit::kitCloseSoundOutput(kit);
     kit::kitShutdown(kit);
