@@ -370,9 +370,8 @@ TEST(MovieRun, TheMoviesSoundIsMixedAtTheMusicVolume) {
 // first picture. The first blue frame on screen and the first tone sample in
 // the mix must fall within 40 ms of each other (viewers notice lips out of step
 // from about 45 ms early), through the composer's movie and the kit's player.
-// Frame f is shown from mix sample (kMixLeadFrames + f) x 768 on.
+// Frame f is shown from mix sample f x 768 on.
 TEST(MovieRun, TheFirstBlueFrameAndTheFirstToneSampleComeTogether) {
-    constexpr int kMixLeadFrames = 13;   // the start-up's first picture stays 200 ms before frame 0
     struct Case {
         const char* movie;
         int animType, firstShot;   // blue comes about 63 frames after the movie starts
@@ -409,7 +408,7 @@ TEST(MovieRun, TheFirstBlueFrameAndTheFirstToneSampleComeTogether) {
         size_t tone = 0;
         while (2 * tone < audio.samples.size() && std::abs(int(audio.samples[2 * tone])) < 2000) ++tone;
         ASSERT_LT(2 * tone, audio.samples.size()) << what << ": the tone is heard";
-        double pictureMs = (kMixLeadFrames + blueFrame) * 16.0;
+        double pictureMs = blueFrame * 16.0;
         double soundMs = double(tone) / 48.0;
         std::printf("%s: first blue frame %d at %.1f ms, first tone sample at %.1f ms: sound %+.1f ms\n",
                     what.c_str(), blueFrame, pictureMs, soundMs, soundMs - pictureMs);
