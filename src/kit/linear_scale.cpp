@@ -11,7 +11,6 @@ namespace kit {
 namespace {
 
 constexpr uint32_t kOne = 256;   // weights are in 256ths
-constexpr uint32_t kEvenBytes = 0x00FF00FFu;
 
 // Source positions and weights for each target position, with pixel centres aligned.
 void makeTable(int32_t source, int32_t target, std::vector<int32_t>& index, std::vector<uint32_t>& weight) {
