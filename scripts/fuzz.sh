@@ -19,7 +19,7 @@ cmake --build "$build" -j "$(nproc)"
 # Leaks inside system libraries are suppressed as in the sanitized test run.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 failed=0
-# Each "orbe_add_fuzzer(NAME ... [SEEDS DIR...])" line names a target and its seeds.
+# Each "orbe_add_fuzzer(NAME ... [SEEDS DIR...])" call names a target and its seeds.
 while IFS= read -r file; do
   dir="$(dirname "$file")"
   while read -r name seeds; do
@@ -36,11 +36,18 @@ while IFS= read -r file; do
       "$binary" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work" "${seed_dirs[@]}" 2>&1 | grep -E "stat::number_of_executed_units|cov:|ERROR|SUMMARY" | tail -4 || failed=1
     fi
-  done < <(sed -n 's/^orbe_add_fuzzer(\([a-z_]*\).*/\1/p' "$file" | while read -r n; do
-             line="$(grep "orbe_add_fuzzer($n " "$file")"
-             seeds="$(echo "$line" | sed -n 's/.*SEEDS \([^)]*\)).*/\1/p')"
-             [ -n "$seeds" ] || seeds="corpus/${n%_fuzzer}"
-             echo "$n $seeds"
-           done)
+  done < <(awk '   # one "NAME SEEDS..." line per orbe_add_fuzzer(...) call, over as many lines as it takes
+             /orbe_add_fuzzer\(/ { call = ""; inside = 1 }
+             inside { call = call " " $0 }
+             inside && /\)/ {
+               inside = 0
+               sub(/.*orbe_add_fuzzer\(/, "", call)
+               split(call, words, /[ \t]+/)
+               name = words[1]
+               seeds = ""
+               if (match(call, /SEEDS [^)]*/)) seeds = substr(call, RSTART + 6, RLENGTH - 6)
+               if (seeds == "") { seeds = name; sub(/_fuzzer$/, "", seeds); seeds = "corpus/" seeds }
+               print name, seeds
+             }' "$file")
 done < <(find "$root/fuzz" -mindepth 2 -name CMakeLists.txt | sort)
 exit $failed
