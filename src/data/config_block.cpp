@@ -293,7 +293,7 @@ bool configBlockFromText(const std::string& text, ConfigBlock& block, std::strin
             unsigned long at = std::strtoul(name.c_str() + 9, &end, 10);
             std::vector<uint8_t> bytes;
             if (*end != '\0' || value.rfind("hex:", 0) != 0 || !parseHexBytes(value.substr(4), bytes) ||
-                at + bytes.size() > block.size()) {
+                at > block.size() || bytes.size() > block.size() - at) {   // no sum that could wrap
                 error = "line " + std::to_string(number) + ": bad reserved bytes";
                 return false;
             }

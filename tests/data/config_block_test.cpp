@@ -51,6 +51,9 @@ TEST(ConfigBlock, TextBuildReportsTheFaultyLine) {
          "line 1: registryKey: the text is longer than 32 bytes"},
         {"\n# fine\nscreenHeight\n", "line 3: expected name = value"},
         {"reserved_5000 = hex: 01\n", "line 1: bad reserved bytes"},
+        // An offset so large that offset + length wraps around (a fuzzer's find).
+        {"reserved_18446744073709551615 = hex: 01 02\n", "line 1: bad reserved bytes"},
+        {"reserved_204000000000000000000000000000000 = hex: 01 02\n", "line 1: bad reserved bytes"},
     };
     for (const Case& c : cases) {
         data::ConfigBlock block{};
