@@ -3,7 +3,7 @@
 #   scripts/sanitize.sh asan    AddressSanitizer + UndefinedBehaviorSanitizer with
 #                               leak detection, the whole suite (build-asan/)
 #   scripts/sanitize.sh tsan    ThreadSanitizer, the tests of the threaded parts:
-#                               kit (mixer, movies, fonts), sound, text and the
+#                               kit (mixer, movies, fonts, text conversion), sound, text and the
 #                               end-to-end runs (build-tsan/)
 # Extra arguments go to ctest (for example -R Movie).
 set -euo pipefail
@@ -32,5 +32,5 @@ if [ "$kind" = asan ]; then
   ctest --output-on-failure -j "$(nproc)" "$@"
 else
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
-  ctest --output-on-failure -j "$(nproc)" -R '(Run|Mixer|Sound|Movie|Glyph|SmallText|Kit|Stream|DemoPlay)' "$@"
+  ctest --output-on-failure -j "$(nproc)" -R '(Run|Mixer|Sound|Movie|Glyph|SmallText|Kit|Stream|DemoPlay|TextEncoding|FontFace)' "$@"
 fi

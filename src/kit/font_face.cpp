@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "kit/text_encoding.h"
 
@@ -15,6 +16,16 @@ namespace kit {
 namespace {
 
 const FcChar8* fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
+
+// Fontconfig's configuration is one per process and is loaded on its first
+// use; the atlas builders look fonts up on their own threads while the game
+// may look one up for a screen. Every call into fontconfig takes this lock, so
+// no two threads are inside it at once whatever the installed version makes
+// of that. Look-ups are rare (a few per start), so nobody waits in practice.
+std::mutex& fontconfigLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // Engine texts name the classic faces; a name that says Mincho wants a serif face.
 const char* genericFamilyFor(const std::string& nameUtf8) {
@@ -84,12 +95,14 @@ bool hasWideCharacter(const std::string& utf8) {
 
 bool findFontFile(const std::string& faceCp932, FontFile& out) {
     std::string name = cp932ToUtf8(faceCp932);
+    std::lock_guard<std::mutex> hold(fontconfigLock());
     const char* generic = genericFamilyFor(name);
     if (!name.empty() && matchJapanese({name, generic}, out)) return true;
     return matchJapanese({generic}, out) || matchJapanese({"sans-serif"}, out);
 }
 
 bool findFontFileForCharacter(char32_t code, FontFile& out) {
+    std::lock_guard<std::mutex> hold(fontconfigLock());
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* chars = FcCharSetCreate();
     if (!pattern || !chars) {
@@ -106,6 +119,7 @@ bool findFontFileForCharacter(char32_t code, FontFile& out) {
 
 std::vector<std::string> listJapaneseFaces() {
     std::vector<std::string> names;
+    std::unique_lock<std::mutex> hold(fontconfigLock());
     FcPattern* pattern = FcNameParse(fc(":lang=ja"));
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
     FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
@@ -124,6 +138,7 @@ std::vector<std::string> listJapaneseFaces() {
     if (fonts) FcFontSetDestroy(fonts);
     if (objects) FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);
+    hold.unlock();
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

@@ -2,20 +2,69 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 namespace kit {
 
 namespace {
 
-const char* iconvName(Encoding e) {
-    switch (e) {
-    case Encoding::Cp932: return "CP932";
-    case Encoding::Gbk: return "GBK";
-    case Encoding::Utf8: return "UTF-8";
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The character sets conversions go between: the engine's three text
+// encodings, and UTF-32 for the font code's code points.
+enum class Charset { Cp932, Gbk, Utf8, Utf32, Count };
+constexpr int kCharsets = int(Charset::Count);
+
+const char* iconvName(Charset c) {
+    switch (c) {
+    case Charset::Cp932: return "CP932";
+    case Charset::Gbk: return "GBK";
+    case Charset::Utf8: return "UTF-8";
+    case Charset::Utf32: return "UTF-32LE";
+    case Charset::Count: break;
     }
     return "UTF-8";
+}
+
+Charset charsetOf(Encoding e) {
+    switch (e) {
+    case Encoding::Cp932: return Charset::Cp932;
+    case Encoding::Gbk: return Charset::Gbk;
+    case Encoding::Utf8: return Charset::Utf8;
+    }
+    return Charset::Utf8;
+}
+
+// One conversion descriptor per direction, opened on first use and kept for
+// the process's life. Opening the first descriptor of a character set loads
+// glibc's module for it and closing the last one unloads it again, which costs
+// far more than converting a line; and a module loaded on one thread and
+// unloaded on another goes through the loader's own locking only. A descriptor
+// carries conversion state, so each use holds the lock from reset to end.
+struct Converters {
+    std::mutex lock;
+    std::array<std::array<iconv_t, kCharsets>, kCharsets> open{};
+    std::array<std::array<bool, kCharsets>, kCharsets> tried{};
+};
+
+Converters& converters() {
+    static Converters all;
+    return all;
+}
+
+// The descriptor from -> to, or kNoConverter; call with the lock held.
+iconv_t converterLocked(Converters& all, Charset from, Charset to) {
+    iconv_t& cd = all.open[int(from)][int(to)];
+    bool& tried = all.tried[int(from)][int(to)];
+    if (!tried) {
+        tried = true;
+        cd = ::iconv_open(iconvName(to), iconvName(from));
+    }
+    if (cd != kNoConverter) ::iconv(cd, nullptr, nullptr, nullptr, nullptr);   // no state from the last use
+    return cd;
 }
 
 }  // namespace
@@ -26,8 +75,10 @@ bool convertText(const std::string& in, Encoding from, Encoding to, std::string&
         out = in;
         return true;
     }
-    iconv_t cd = ::iconv_open(iconvName(to), iconvName(from));
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    Converters& all = converters();
+    std::lock_guard<std::mutex> hold(all.lock);
+    iconv_t cd = converterLocked(all, charsetOf(from), charsetOf(to));
+    if (cd == kNoConverter) {
         out = in;
         return false;
     }
@@ -50,7 +101,6 @@ bool convertText(const std::string& in, Encoding from, Encoding to, std::string&
             --srcLeft;
         }
     }
-    ::iconv_close(cd);
     return clean;
 }
 
@@ -73,10 +123,12 @@ std::string gbkToUtf8(const std::string& in) {
 }
 
 void cp932CodesToUnicode(const uint16_t* codes, size_t count, char32_t* out) {
-    iconv_t cd = ::iconv_open("UTF-32LE", "CP932");
+    Converters& all = converters();
+    std::lock_guard<std::mutex> hold(all.lock);
+    iconv_t cd = converterLocked(all, Charset::Cp932, Charset::Utf32);
     for (size_t i = 0; i < count; ++i) {
         out[i] = 0;
-        if (cd == reinterpret_cast<iconv_t>(-1)) continue;
+        if (cd == kNoConverter) continue;
         char bytes[2] = {char(codes[i] >> 8), char(codes[i])};
         char* src = codes[i] < 0x100 ? bytes + 1 : bytes;
         size_t srcLeft = codes[i] < 0x100 ? 1 : 2;
@@ -88,7 +140,6 @@ void cp932CodesToUnicode(const uint16_t* codes, size_t count, char32_t* out) {
         if (sizeof utf32 - dstLeft != 4) continue;   // one code, one character
         out[i] = char32_t(utf32[0]) | char32_t(utf32[1]) << 8 | char32_t(utf32[2]) << 16 | char32_t(utf32[3]) << 24;
     }
-    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
 }
 
 char32_t cp932CodeToUnicode(uint16_t code) {
