@@ -73,6 +73,16 @@ void menuCloseOpenItem(MenuBar& menu) { menu.openItem.clear(); }
 
 int32_t menuBarHeight(const MenuBar& menu) { return menu.shown && !menu.items.empty() ? kMenuBarHeight : 0; }
 
+bool menuLooksTheSame(const MenuBar& a, const MenuBar& b) {
+    if (a.shown != b.shown || a.openItem != b.openItem || a.items.size() != b.items.size()) return false;
+    for (size_t i = 0; i < a.items.size(); ++i) {
+        const MenuItem& x = a.items[i];
+        const MenuItem& y = b.items[i];
+        if (x.text != y.text || x.label != y.label || x.parent != y.parent || x.enabled != y.enabled) return false;
+    }
+    return true;
+}
+
 bool menuItemVisible(const MenuBar& menu, size_t index) {
     if (index >= menu.items.size()) return false;
     const MenuItem& item = menu.items[index];

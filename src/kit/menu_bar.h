@@ -31,6 +31,10 @@ struct MenuBar {
     bool shown = true;       // the bar exists only in windowed mode
 };
 
+// True when the two bars look the same: the same items, labels, enabled
+// states and open item (whether an item was chosen does not show).
+bool menuLooksTheSame(const MenuBar& a, const MenuBar& b);
+
 void menuAddItem(MenuBar& menu, const std::string& text, Encoding encoding);
 // Adds an item under a top-level item (which is added first when missing).
 void menuAddSubItem(MenuBar& menu, const std::string& parent, const std::string& text, Encoding encoding);

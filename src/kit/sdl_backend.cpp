@@ -319,9 +319,7 @@ public:
     // The window is drawn again after any window event (exposed, resized,
     // shown) and at least once a second.
     bool showsAlready(const Kit& kit) {
-        bool sameMenu = shownMenu_.size() == kit.menu.items.size();
-        for (size_t i = 0; sameMenu && i < shownMenu_.size(); ++i)
-            sameMenu = shownMenu_[i].first == kit.menu.items[i].label && shownMenu_[i].second == kit.menu.items[i].enabled;
+        bool sameMenu = menuLooksTheSame(shownMenu_, kit.menu);
         const Image& back = kit.backBufferPixels;
         const std::vector<uint32_t>& pixels = back.pixels;
         // A frame the kit drew over a box alone differs from the one shown only inside it.
@@ -341,8 +339,7 @@ public:
         } else {
             shown_ = pixels;
         }
-        shownMenu_.clear();
-        for (const MenuItem& item : kit.menu.items) shownMenu_.emplace_back(item.label, item.enabled);
+        shownMenu_ = kit.menu;
         mustDraw_ = false;
         presentsSinceDraw_ = 0;
         return false;
@@ -595,7 +592,9 @@ private:
     }
 
     // The bar is drawn in window units and stretched over the drawable's pixels,
-    // so its items sit where the window system's clicks say.
+    // so its items sit where the window system's clicks say. Its labels are
+    // rendered again only when the bar looks different: a click-wait icon's
+    // frame must not set every label's outline again.
     void drawBar(Kit& kit) {
         int32_t width = kit.window.clientWidth;
         if (barImage_.width != width) {
@@ -603,10 +602,15 @@ private:
             if (barTexture_) SDL_DestroyTexture(barTexture_);
             barTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
                                             kMenuBarHeight);
+            barTextureCurrent_ = false;
         }
         if (!barTexture_ || barImage_.pixels.empty()) return;
-        drawMenuBar(font_.get(), kit.menu, barImage_);
-        SDL_UpdateTexture(barTexture_, nullptr, barImage_.pixels.data(), barImage_.width * 4);
+        if (!barTextureCurrent_ || !menuLooksTheSame(barDrawn_, kit.menu)) {
+            drawMenuBar(font_.get(), kit.menu, barImage_);
+            SDL_UpdateTexture(barTexture_, nullptr, barImage_.pixels.data(), barImage_.width * 4);
+            barDrawn_ = kit.menu;
+            barTextureCurrent_ = true;
+        }
         double ratio = kit.window.pixelRatio;
         SDL_Rect dst{0, 0, static_cast<int>(std::lround(width * ratio)),
                      static_cast<int>(std::lround(kMenuBarHeight * ratio))};
@@ -620,6 +624,8 @@ private:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         barTexture_ = texture_ = scaledTexture_ = nullptr;
+        barImage_ = {};
+        barTextureCurrent_ = false;
         renderer_ = nullptr;
         window_ = nullptr;
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -639,6 +645,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* barTexture_ = nullptr;
     Image barImage_;
+    MenuBar barDrawn_;                 // the bar barTexture_ holds
+    bool barTextureCurrent_ = false;   // false until drawn, and after the texture is made again
     std::shared_ptr<MenuFont> font_;
     int32_t barHeight_ = 0;
     SDL_Texture* scaledTexture_ = nullptr;   // the picture scaled by the kit (software renderer)
@@ -654,7 +662,7 @@ private:
     // What the window shows now, to leave an unchanged frame alone.
     static constexpr int32_t kRedrawPresents = 60;   // drawn again at least this often (once a second)
     std::vector<uint32_t> shown_;
-    std::vector<std::pair<std::string, bool>> shownMenu_;   // item labels and whether enabled
+    MenuBar shownMenu_;   // the bar as the window shows it
     int32_t presentsSinceDraw_ = 0;
     bool mustDraw_ = true;
     bool textureCurrent_ = false;   // texture_ holds the frame shown (not so after a scaled present)

@@ -176,4 +176,52 @@ TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
     std::filesystem::current_path(oldDir);
 }
 
+// An idle game draws no new frame, but the bar still shows each change of its
+// own at the next frame: an item disabled, an item opened to its sub-items,
+// and back; the labels are rendered again only for such a change.
+TEST(SdlWindow, TheMenuBarShowsItsChangesWhileTheGameIsIdle) {
+    testing_support::TempDir dir;
+    std::string game = dir / "game";
+    harness::GameSources sources;
+    sources.config = "screen_size_preset = 1\n";
+    sources.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    auto oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(game);
+    auto e = std::make_unique<Engine>();
+    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
+    e->kit.settings.path = dir / "registry.ini";
+    ASSERT_TRUE(engine::startEngine(*e));
+    kit::menuClear(e->kit.menu);
+    kit::menuAddItem(e->kit.menu, "FILE", kit::Encoding::Cp932);
+    kit::menuAddSubItem(e->kit.menu, "FILE", "OPEN", kit::Encoding::Cp932);
+    kit::menuAddItem(e->kit.menu, "HELP", kit::Encoding::Cp932);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine::runFrame(*e));
+    // The bar's pixels as the window shows them after one more frame.
+    auto bar = [&] {
+        EXPECT_TRUE(engine::runFrame(*e));
+        kit::Image shown;
+        std::vector<uint32_t> pixels;
+        if (!kit::kitCaptureWindow(e->kit, shown)) return pixels;
+        for (int32_t y = 0; y < kit::kMenuBarHeight; ++y) pixels.insert(pixels.end(), shown.row(y), shown.row(y) + shown.width);
+        return pixels;
+    };
+    std::vector<uint32_t> plain = bar();
+    if (plain.empty()) GTEST_SKIP() << "this renderer cannot read the window back";
+    EXPECT_EQ(bar(), plain) << "an idle frame leaves the bar as it was";
+    kit::menuEnableItem(e->kit.menu, "HELP", false);
+    std::vector<uint32_t> disabled = bar();
+    EXPECT_NE(disabled, plain) << "a disabled item is drawn grey at once";
+    kit::menuEnableItem(e->kit.menu, "HELP", true);
+    EXPECT_EQ(bar(), plain);
+    e->kit.menu.openItem = "FILE";
+    std::vector<uint32_t> opened = bar();
+    EXPECT_NE(opened, plain) << "an opened item shows its sub-items at once";
+    EXPECT_NE(opened, disabled);
+    kit::menuCloseOpenItem(e->kit.menu);
+    EXPECT_EQ(bar(), plain);
+    engine::stopEngine(*e);
+    std::filesystem::current_path(oldDir);
+}
+
 }  // namespace
