@@ -15,19 +15,40 @@
 
 namespace {
 
+// A built game started in a real window from its own folder; the end stops
+// the engine and goes back to the folder the test was in.
+struct WindowRun {
+    std::filesystem::path oldDir = std::filesystem::current_path();
+    std::unique_ptr<Engine> e = std::make_unique<Engine>();
+    bool started = false;
+    WindowRun(const std::string& game, const std::string& registry, int32_t fixedClockMs = 0) {
+        std::filesystem::current_path(game);
+        kit::kitCreate(e->kit, kit::BackendKind::Sdl);
+        if (fixedClockMs > 0) kit::kitUseFixedClock(e->kit, fixedClockMs);
+        e->kit.settings.path = registry;
+        started = engine::startEngine(*e);
+    }
+    ~WindowRun() {
+        if (started) engine::stopEngine(*e);
+        std::filesystem::current_path(oldDir);
+    }
+};
+
+// A game of one idle loop with the given installation text.
+harness::GameSources idleGame(const std::string& config) {
+    harness::GameSources sources;
+    sources.config = config;
+    sources.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
+    return sources;
+}
+
 TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     testing_support::TempDir dir;
     std::string game = dir / "game";
-    harness::GameSources sources;
-    sources.config = "screen_size_preset = 1\nwindowCaption = \"窓のテスト\"\nwindowSizeMode = 1\n";
-    sources.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
-    ASSERT_EQ(harness::buildGame(game, sources), "");
-    auto oldDir = std::filesystem::current_path();
-    std::filesystem::current_path(game);
-    auto e = std::make_unique<Engine>();
-    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
-    e->kit.settings.path = dir / "registry.ini";
-    ASSERT_TRUE(engine::startEngine(*e));
+    ASSERT_EQ(harness::buildGame(game, idleGame("screen_size_preset = 1\nwindowCaption = \"窓のテスト\"\nwindowSizeMode = 1\n")), "");
+    WindowRun run(game, dir / "registry.ini");
+    ASSERT_TRUE(run.started);
+    Engine* e = run.e.get();
 
     int32_t width = 0, height = 0;
     std::string caption;
@@ -124,8 +145,6 @@ TEST(SdlWindow, OpensAtTheConfiguredSizeAndTakesAClick) {
     int32_t before = e->clock.frameCounter;
     EXPECT_FALSE(engine::runFrame(*e));
     EXPECT_EQ(e->clock.frameCounter, before);
-    engine::stopEngine(*e);
-    std::filesystem::current_path(oldDir);
 }
 
 // The same scene composed by the headless backend and in a real window gives the same pixels.
@@ -149,13 +168,9 @@ TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
     kit::Image headless;
     ASSERT_TRUE(kit::readPngFile(shot, headless)) << run.output;
 
-    auto oldDir = std::filesystem::current_path();
-    std::filesystem::current_path(game);
-    auto e = std::make_unique<Engine>();
-    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
-    kit::kitUseFixedClock(e->kit, 16);
-    e->kit.settings.path = dir / "registry.ini";
-    ASSERT_TRUE(engine::startEngine(*e));
+    WindowRun window(game, dir / "registry.ini", 16);
+    ASSERT_TRUE(window.started);
+    Engine* e = window.e.get();
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(engine::runFrame(*e));
     const kit::Image& back = kit::kitBackBuffer(e->kit);
     ASSERT_EQ(back.width, headless.width);
@@ -172,8 +187,6 @@ TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
             differingShown += (back.pixels[i] & 0xFFFFFF) != (shown.pixels[i] & 0xFFFFFF);
         EXPECT_EQ(differingShown, 0);   // the window shows the back buffer unchanged
     }
-    engine::stopEngine(*e);
-    std::filesystem::current_path(oldDir);
 }
 
 // An idle game draws no new frame, but the bar still shows each change of its
@@ -182,16 +195,10 @@ TEST(SdlWindow, ComposedSceneIsTheSameAsHeadless) {
 TEST(SdlWindow, TheMenuBarShowsItsChangesWhileTheGameIsIdle) {
     testing_support::TempDir dir;
     std::string game = dir / "game";
-    harness::GameSources sources;
-    sources.config = "screen_size_preset = 1\n";
-    sources.scripts["_start"] = ":IDLE\n@VSYNC\n@GO IDLE\n";
-    ASSERT_EQ(harness::buildGame(game, sources), "");
-    auto oldDir = std::filesystem::current_path();
-    std::filesystem::current_path(game);
-    auto e = std::make_unique<Engine>();
-    kit::kitCreate(e->kit, kit::BackendKind::Sdl);
-    e->kit.settings.path = dir / "registry.ini";
-    ASSERT_TRUE(engine::startEngine(*e));
+    ASSERT_EQ(harness::buildGame(game, idleGame("screen_size_preset = 1\n")), "");
+    WindowRun run(game, dir / "registry.ini");
+    ASSERT_TRUE(run.started);
+    Engine* e = run.e.get();
     kit::menuClear(e->kit.menu);
     kit::menuAddItem(e->kit.menu, "FILE", kit::Encoding::Cp932);
     kit::menuAddSubItem(e->kit.menu, "FILE", "OPEN", kit::Encoding::Cp932);
@@ -220,8 +227,6 @@ TEST(SdlWindow, TheMenuBarShowsItsChangesWhileTheGameIsIdle) {
     EXPECT_NE(opened, disabled);
     kit::menuCloseOpenItem(e->kit.menu);
     EXPECT_EQ(bar(), plain);
-    engine::stopEngine(*e);
-    std::filesystem::current_path(oldDir);
 }
 
 }  // namespace
