@@ -277,15 +277,43 @@ public:
         if (showsAlready(kit)) return;
         PresentRect fit = kitPresentRect(kit);
         SDL_Rect game{fit.x, fit.y, fit.width, fit.height};
+        if (!whole && copyBoxHere(kit, game, bar)) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
         fillBars(game);
         if (!copyScaledHere(kit, fit, game)) {
             uploadPicture(kit, whole);
             SDL_RenderCopy(renderer_, texture_, nullptr, &game);
+            surfaceGame_ = game;
         } else {
             textureCurrent_ = false;
+            surfaceGame_ = {};
         }
         if (bar > 0) drawBar(kit);
         SDL_RenderPresent(renderer_);
+    }
+
+    // SDL's software renderer draws into the window's own surface, which
+    // keeps the last frame: when only a box of an unscaled picture changed
+    // (a click-wait icon's frame, a glyph fading in) and the bar looks as it
+    // did, copying that box is the whole frame. Other renderers keep no such
+    // picture, so they copy everything.
+    bool copyBoxHere(Kit& kit, const SDL_Rect& game, int32_t bar) {
+        const Image& back = kit.backBufferPixels;
+        const PixelBox& box = kit.frameCommands.lastPresentChanged;
+        bool sameGame = game.x == surfaceGame_.x && game.y == surfaceGame_.y && game.w == surfaceGame_.w &&
+                        game.h == surfaceGame_.h && game.w == back.width && game.h == back.height;
+        bool sameBar = bar == 0 || (barTextureCurrent_ && barImage_.width == kit.window.clientWidth &&
+                                    menuLooksTheSame(barDrawn_, kit.menu));
+        if (!softwareRenderer_ || !textureCurrent_ || !sameGame || !sameBar || kit.frameCommands.lastPresentUnchanged ||
+            box.empty() || int64_t(box.x2 - box.x1) * (box.y2 - box.y1) >= int64_t(back.pixels.size()))
+            return false;
+        uploadPicture(kit, false);
+        SDL_Rect from{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+        SDL_Rect to{game.x + box.x1, game.y + box.y1, from.w, from.h};
+        SDL_RenderCopy(renderer_, texture_, &from, &to);
+        return true;
     }
 
     // The back buffer into the texture: only the box the last present changed
@@ -626,6 +654,7 @@ private:
         barTexture_ = texture_ = scaledTexture_ = nullptr;
         barImage_ = {};
         barTextureCurrent_ = false;
+        surfaceGame_ = {};
         renderer_ = nullptr;
         window_ = nullptr;
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -666,6 +695,7 @@ private:
     int32_t presentsSinceDraw_ = 0;
     bool mustDraw_ = true;
     bool textureCurrent_ = false;   // texture_ holds the frame shown (not so after a scaled present)
+    SDL_Rect surfaceGame_{};         // where the window's surface holds the whole unscaled picture; empty when not
 };
 
 }  // namespace

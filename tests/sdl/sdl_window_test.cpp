@@ -229,4 +229,42 @@ TEST(SdlWindow, TheMenuBarShowsItsChangesWhileTheGameIsIdle) {
     EXPECT_EQ(bar(), plain);
 }
 
+// A small object moving over a picture changes a box of the frame at a time,
+// and the window copies only that box: what the window shows must still be
+// the whole back buffer, frame after frame, also after the bar changed.
+TEST(SdlWindow, AMovingObjectIsShownExactlyFrameByFrame) {
+    testing_support::TempDir dir;
+    std::string game = dir / "game";
+    harness::GameSources sources;
+    sources.scripts["_start"] =
+        "@BG BG,0\n@OBJ_SET 0,GLOW,300,100\n!V1=300\n:MOVE\n!V1=V1+4\n@OBJ 0,V1,100\n@VSYNC\n@GO MOVE\n";
+    kit::Image bg = kit::makeImage(800, 600), glow = kit::makeImage(48, 48);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) bg.row(y)[x] = kit::bgra(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) glow.row(y)[x] = kit::bgra(255, uint8_t(x * 5), 40, uint8_t(128 + y));
+    sources.pictures = {{"BG", bg}, {"GLOW", glow}};
+    ASSERT_EQ(harness::buildGame(game, sources), "");
+    WindowRun window(game, dir / "registry.ini", 16);
+    ASSERT_TRUE(window.started);
+    Engine* e = window.e.get();
+    int32_t firstX = -1;
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 12) kit::menuEnableItem(e->kit.menu, e->kit.menu.items.front().text, false);
+        ASSERT_TRUE(engine::runFrame(*e));
+        if (frame < 4) continue;   // the picture and the object come first
+        if (firstX < 0) firstX = e->banks.V[1];
+        kit::Image shown;
+        if (!kit::kitCaptureWindow(e->kit, shown)) GTEST_SKIP() << "this renderer cannot read the window back";
+        const kit::Image& back = kit::kitBackBuffer(e->kit);
+        ASSERT_EQ(shown.height, back.height + kit::kMenuBarHeight);
+        int differing = 0;
+        for (int32_t y = 0; y < back.height; ++y)
+            for (int32_t x = 0; x < back.width; ++x)
+                differing += (shown.row(y + kit::kMenuBarHeight)[x] & 0xFFFFFF) != (back.row(y)[x] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    EXPECT_GT(e->banks.V[1], firstX + 40) << "the object moved";
+}
+
 }  // namespace
