@@ -287,9 +287,52 @@ bool decodeLzInto(const uint8_t* in, size_t inSize, uint8_t* o, size_t target) {
     return true;
 }
 
+// A run-length code reads at most 1 + 128 bytes, and the copies below read
+// whole 16-byte pieces of a literal run and 4 bytes of a unit; it writes at
+// most 8192 x 4 bytes, and the copies may write up to 31 bytes past.
+constexpr size_t kRunFastInput = 1 + size_t(kRunLiteralMax) + 16;
+constexpr size_t kRunFastOutput = size_t(kRunCountMax) * kRunUnitMax + 64;
+// Runs longer than this are copied by doubling rather than in 16-byte pieces.
+constexpr size_t kRunPieceLimit = 4096;
+
+// Run-length codes while both the input and the output have room for the
+// largest; the careful loop below takes over near either end. Interface
+// pictures alternate short literal runs and short runs of one byte, so
+// both are copied in fixed pieces rather than by a call sized per code.
+void decodeRunLengthCodes(const uint8_t* in, size_t inSize, uint8_t* o, size_t target, size_t& ip, size_t& op) {
+    while (inSize - ip >= kRunFastInput && target - op >= kRunFastOutput) {
+        unsigned c = in[ip++];
+        uint8_t* dst = o + op;
+        if (c < 0x80) {
+            size_t n = (c & 0x7F) + 1;
+            for (size_t i = 0; i < n; i += 16) std::memcpy(dst + i, in + ip + i, 16);
+            ip += n;
+            op += n;
+            continue;
+        }
+        size_t count = ((c & 0x1F) << 8) + in[ip++] + 1;
+        size_t unit = ((c >> 5) & 3) + 1;
+        size_t total = count * unit;
+        if (total > kRunPieceLimit) {
+            // long runs, as in flat pictures: copies of everything written so
+            // far, each twice as long, at the library's speed
+            std::memcpy(dst, in + ip, unit);
+            for (size_t done = unit; done < total; done += std::min(done, total - done))
+                std::memcpy(dst + done, dst, std::min(done, total - done));
+        } else {
+            std::memcpy(dst, in + ip, 4);   // the unit, and bytes that the repeats overwrite
+            // the unit again and again: the same as a reference unit bytes back
+            if (count > 1) copyRepeatFast(dst + unit, unit, total - unit);
+        }
+        ip += unit;
+        op += total;
+    }
+}
+
 // The run-length stage into a buffer of exactly target bytes.
 bool decodeRunLengthInto(const uint8_t* in, size_t inSize, uint8_t* o, size_t target) {
     size_t op = 0, ip = 0;
+    decodeRunLengthCodes(in, inSize, o, target, ip, op);
     while (op < target) {
         if (ip >= inSize) return false;
         unsigned c = in[ip++];

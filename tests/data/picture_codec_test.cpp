@@ -218,6 +218,110 @@ TEST(PictureDecoder, EarlyReferenceIsRefusedAfterAnyNumberOfGroups) {
     }
 }
 
+// The test's own reading of the run-length stage, one byte at a time.
+Bytes referenceRunLength(const Bytes& in, size_t target) {
+    Bytes out;
+    size_t ip = 0;
+    while (out.size() < target && ip < in.size()) {
+        unsigned c = in[ip++];
+        if (c < 0x80) {
+            for (size_t n = c + 1; n > 0 && out.size() < target && ip < in.size(); --n) out.push_back(in[ip++]);
+            continue;
+        }
+        size_t count = ((c & 0x1F) << 8) + in[ip++] + 1, unit = ((c >> 5) & 3) + 1;
+        for (size_t k = 0; k < count && out.size() + unit <= target; ++k)
+            for (size_t i = 0; i < unit; ++i) out.push_back(in[ip + i]);
+        ip += unit;
+    }
+    return out;
+}
+
+struct RunMix {
+    const char* what;
+    unsigned seed;
+    unsigned maxLiterals;
+    unsigned maxCount;
+};
+
+// Long run-length streams, literal runs and runs of every unit in a random
+// mix, against the reading above, with the last code cut where the target
+// falls; the same streams cut short are refused. The first mix is short
+// codes, as interface pictures have; the second every length up to 8192 units.
+TEST(PictureDecoder, LongRunLengthStreamsMatchAByteByByteReading) {
+    const RunMix mixes[] = {
+        {"short codes", 5, 8, 20},
+        {"every length", 6, 128, 8192},
+    };
+    for (const RunMix& mix : mixes) {
+        std::mt19937 random(mix.seed);
+        auto pick = [&](unsigned n) { return unsigned(random() % n); };
+        for (int round = 0; round < 6; ++round) {
+            Bytes stream;
+            size_t produced = 0;
+            while (produced < 300000) {
+                if (pick(2) == 0) {
+                    unsigned n = 1 + pick(mix.maxLiterals);
+                    stream.push_back(uint8_t(n - 1));
+                    for (unsigned i = 0; i < n; ++i) stream.push_back(uint8_t(random()));
+                    produced += n;
+                } else {
+                    unsigned count = 1 + pick(mix.maxCount), unit = 1 + pick(4);
+                    stream.push_back(uint8_t(0x80 | ((unit - 1) << 5) | ((count - 1) >> 8)));
+                    stream.push_back(uint8_t((count - 1) & 0xFF));
+                    for (unsigned i = 0; i < unit; ++i) stream.push_back(uint8_t(random()));
+                    produced += count * unit;
+                }
+            }
+            size_t target = produced - pick(100);
+            Bytes expected = referenceRunLength(stream, target);
+            Bytes out;
+            // A run cut to whole units can leave the picture short of its target.
+            bool complete = expected.size() == target;
+            ASSERT_EQ(data::decodeRunLengthStage(stream.data(), stream.size(), target, out), complete) << mix.what << round;
+            if (complete) {
+                ASSERT_EQ(out, expected) << mix.what << round;
+            }
+            if (round > 0) continue;
+            for (size_t cut : {stream.size() / 3, stream.size() - 40, stream.size() - 1}) {
+                Bytes shorter(stream.begin(), stream.begin() + std::ptrdiff_t(cut));
+                EXPECT_FALSE(data::decodeRunLengthStage(shorter.data(), shorter.size(), produced, out))
+                    << mix.what << " cut at " << cut;
+            }
+        }
+    }
+}
+
+// Runs of each unit at the counts around powers of two and the largest,
+// with a long picture and stream after them, so that each is decoded away
+// from either end as most of a picture's runs are.
+TEST(PictureDecoder, RunsOfEveryUnitAndCountAwayFromTheEnd) {
+    const unsigned counts[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 256, 257,
+                               1023, 1024, 1025, 1026, 2047, 2048, 2049, 4095, 4096, 4097, 8191, 8192};
+    for (unsigned unit = 1; unit <= 4; ++unit) {
+        for (unsigned count : counts) {
+            Bytes stream = {39};
+            for (uint8_t i = 0; i < 40; ++i) stream.push_back(uint8_t(i * 7 + 1));
+            auto run = [&](unsigned n, unsigned u, uint8_t first) {
+                stream.push_back(uint8_t(0x80 | ((u - 1) << 5) | ((n - 1) >> 8)));
+                stream.push_back(uint8_t((n - 1) & 0xFF));
+                for (unsigned i = 0; i < u; ++i) stream.push_back(uint8_t(first + i * 0x31));
+            };
+            run(count, unit, 0xA0);
+            run(8192, 4, 0x11);
+            run(8192, 3, 0x22);
+            // and literal runs enough that the input has room to spare too
+            for (int k = 0; k < 2; ++k) {
+                stream.push_back(127);
+                for (uint8_t i = 0; i < 128; ++i) stream.push_back(uint8_t(i ^ 0x5A));
+            }
+            size_t target = 40 + size_t(count) * unit + 8192 * 7 + 256;
+            Bytes out;
+            ASSERT_TRUE(data::decodeRunLengthStage(stream.data(), stream.size(), target, out)) << unit << " x " << count;
+            ASSERT_EQ(out, referenceRunLength(stream, target)) << unit << " x " << count;
+        }
+    }
+}
+
 TEST(PictureDecoder, RunLengthRunIsCutToWholeUnitsThatFit) {
     // three 4-byte units would give 12 bytes of 10: two fit; then a 2-byte literal run
     Bytes stream = {0x80 | (3 << 5), 2, 1, 2, 3, 4, 0x01, 9, 9};
