@@ -207,13 +207,19 @@ bool decodeLzGroups(const uint8_t* in, size_t inSize, uint8_t* o, size_t target,
                 ((reinterpret_cast<uintptr_t>(dst) - dist) & ~fromInput));
             at += advances[w];
             to += len;
-            if (dist - 1 < 15) {   // overlaps its first 16 bytes (dist 0 is the input)
+            // A reference closer than its own length reads bytes it writes
+            // itself; 16-byte pieces may do so from the second piece on, once
+            // the first is in place. Distance 0 is the input.
+            if (dist - 1 < std::min<size_t>(len, 16) - 1) {
                 copyRepeatFast(dst, dist, len);
                 continue;
             }
-            std::memcpy(dst, src, 16);
-            std::memcpy(dst + 16, src + 16, 16);
-            for (size_t i = 32; i < len; i += 16) std::memcpy(dst + i, src + i, 16);
+            // Almost every decision is 16 bytes or fewer: one piece, and a
+            // loop that the branch predictor learns is nearly always skipped.
+            // The first piece of a reference closer than 16 bytes overlaps
+            // what it writes (a load and a store all the same).
+            std::memmove(dst, src, 16);
+            for (size_t i = 16; i < len; i += 16) std::memcpy(dst + i, src + i, 16);
         }
         if (!ok) break;
     }
