@@ -57,10 +57,10 @@ inline void copyBack(uint8_t* out, size_t at, size_t dist, size_t len, size_t ro
 constexpr size_t kMaxRunLengthGain = 5462;   // 8192 units of 4 bytes from 6 input bytes, rounded up
 
 // A control byte's group reads at most 1 + 8 x (1 + 40) bytes, and the
-// copies below read whole 16-byte pieces, at least 32 bytes: up to 48 bytes
-// from where a literal run's bytes start. It writes at most 8 x 4096 bytes,
-// and the copies may write up to 31 bytes past a decision. With this much
-// on both sides a group needs no check per byte.
+// copies below read whole 16-byte pieces: up to 48 bytes from where a
+// literal run's bytes start. It writes at most 8 x 4096 bytes, and the
+// copies may write up to 15 bytes past a decision. With this much on both
+// sides a group needs no check per byte.
 constexpr size_t kFastInput = 1 + 8 * (1 + size_t(kLzLiteralRunMax)) + 64;
 constexpr size_t kFastOutput = 8 * kLzMaxOutput + 64;
 
@@ -162,9 +162,10 @@ constexpr std::array<std::array<uint16_t, 256>, 3> kLzLengthRows = [] {
 // the largest group; returns false on a reference before the output's start.
 // The careful loop below takes over near either end. Photographs give a mix
 // of literals and short, medium and long references that no branch predicts,
-// so each decision is read through kLzSteps and copied as 32 bytes from
-// either the input or the output; only references that overlap their own
-// first 16 bytes and copies longer than 32 bytes take another way.
+// so each decision is read through kLzSteps and copied as a 16-byte piece
+// from either the input or the output, chosen by a mask; only references
+// closer than their own length and copies longer than 16 bytes take
+// another way.
 bool decodeLzGroups(const uint8_t* in, size_t inSize, uint8_t* o, size_t target, size_t& ip, size_t& op) {
     // Pointers rather than offsets, so that reading the next decision's
     // first byte needs no address arithmetic after the previous advance.
@@ -295,7 +296,7 @@ bool decodeLzInto(const uint8_t* in, size_t inSize, uint8_t* o, size_t target) {
 
 // A run-length code reads at most 1 + 128 bytes, and the copies below read
 // whole 16-byte pieces of a literal run and 4 bytes of a unit; it writes at
-// most 8192 x 4 bytes, and the copies may write up to 31 bytes past.
+// most 8192 x 4 bytes, and the copies may write up to 15 bytes past.
 constexpr size_t kRunFastInput = 1 + size_t(kRunLiteralMax) + 16;
 constexpr size_t kRunFastOutput = size_t(kRunCountMax) * kRunUnitMax + 64;
 // Runs longer than this are copied by doubling rather than in 16-byte pieces.
