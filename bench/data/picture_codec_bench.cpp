@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/picture_codec.h"
+#include "data/picture_format.h"
 #include "data/sample_pictures.h"
 #include "bench_support.h"
 
@@ -41,6 +43,14 @@ const char* sampleName(int which) {
 }
 
 
+// The stages the encoder chose for an entry, for the label: the decoder's
+// speed depends on them.
+std::string stageNames(const std::vector<uint8_t>& entry) {
+    uint8_t flags = entry[data::kPictureFlagsOffset];
+    return std::string(" (LZ") + (flags & data::kPictureRunLength ? ", run-length" : "") +
+           (flags & data::kPictureDelta ? ", delta" : "") + ")";
+}
+
 using bench::fastest;
 
 void BM_DecodePicture(benchmark::State& state) {
@@ -72,7 +82,7 @@ void BM_DecodePicture(benchmark::State& state) {
     state.counters["x_memcpy_new_image"] = decode / freshCopy;
     state.counters["memcpy_MB/s"] = double(raw) / copy / 1e6;
     state.counters["entry_bytes"] = double(entry.size());
-    state.SetLabel(sampleName(int(state.range(0))));
+    state.SetLabel(std::string(sampleName(int(state.range(0)))) + stageNames(entry));
 }
 BENCHMARK(BM_DecodePicture)->DenseRange(Photo, Flat)->Unit(benchmark::kMillisecond);
 

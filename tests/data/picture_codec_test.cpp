@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/picture_codec.h"
+#include "data/picture_decoder_paths.h"
 #include "data/picture_format.h"
 #include "kit/byte_order.h"
 #include "sample_pictures.h"
@@ -98,62 +99,227 @@ Bytes referenceLz(const Bytes& in, size_t target) {
     return out;
 }
 
-// Long streams of every form in a random mix (literal streaks and runs,
-// short, medium and long references at distances from 1 up, overlapping
-// their own output): the decoder agrees byte for byte with the reading
-// above, and a reference before the output's start is refused in the
-// middle of a long stream as at its end.
-TEST(PictureDecoder, LongStreamsOfEveryFormMatchAByteByByteReading) {
-    std::mt19937 random(7);
+// A long LZ stream of every form in a random mix (literal streaks and runs,
+// short, medium and long references at distances from 1 up to maxDistance,
+// overlapping their own output), and how many bytes it gives.
+struct LzStream {
+    Bytes bytes;
+    size_t produced = 0;
+};
+LzStream randomLzStream(std::mt19937& random, size_t maxDistance) {
     auto pick = [&](unsigned n) { return unsigned(random() % n); };
-    for (int round = 0; round < 20; ++round) {
-        Bytes stream;
-        size_t produced = 0;
-        while (produced < 200000) {
-            size_t at = stream.size();
-            stream.push_back(0);
-            unsigned control = 0;
-            for (int k = 0; k < 8; ++k) {
-                unsigned kind = produced < 64 ? 0 : pick(6);
-                if (kind == 0) {   // a literal
-                    stream.push_back(uint8_t(random()));
-                    ++produced;
-                    continue;
-                }
-                control |= 0x80u >> k;
-                size_t room = std::min<size_t>(produced, 16384);
-                if (kind == 1) {   // a literal run of 9 to 40
-                    unsigned n = 9 + pick(32);
-                    stream.push_back(uint8_t(((n - 9) << 2) | 3));
-                    for (unsigned i = 0; i < n; ++i) stream.push_back(uint8_t(random()));
-                    produced += n;
-                } else if (kind == 2) {   // short: distance 1-32 (but not a run's marker), length 2-4
-                    unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 32))), l = pick(3);
-                    stream.push_back(uint8_t(((d - 1) << 2) | l));
-                    produced += l + 2;
-                } else if (kind == 3) {   // medium: distance 1-1024, length 3-18
-                    unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 1024))), l = pick(16);
-                    stream.push_back(uint8_t(0x80 | ((d - 1) >> 4)));
-                    stream.push_back(uint8_t(((d - 1) & 15) << 4 | l));
-                    produced += l + 3;
-                } else {   // long: distance 1-16384, lengths 3-255 and the three big ones
-                    unsigned d = 1 + pick(unsigned(room)), c = pick(4) == 0 ? 0xFD + pick(3) : pick(0xFD);
-                    stream.insert(stream.end(), {uint8_t(0xC0 | ((d - 1) >> 8)), uint8_t((d - 1) & 0xFF), uint8_t(c)});
-                    produced += c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + 3;
-                }
+    LzStream stream;
+    Bytes& out = stream.bytes;
+    size_t& produced = stream.produced;
+    while (produced < 200000) {
+        size_t at = out.size();
+        out.push_back(0);
+        unsigned control = 0;
+        for (int k = 0; k < 8; ++k) {
+            unsigned kind = produced < 64 ? 0 : pick(6);
+            if (kind == 0) {   // a literal
+                out.push_back(uint8_t(random()));
+                ++produced;
+                continue;
             }
-            stream[at] = uint8_t(control);
+            control |= 0x80u >> k;
+            size_t room = std::min(produced, maxDistance);
+            if (kind == 1) {   // a literal run of 9 to 40
+                unsigned n = 9 + pick(32);
+                out.push_back(uint8_t(((n - 9) << 2) | 3));
+                for (unsigned i = 0; i < n; ++i) out.push_back(uint8_t(random()));
+                produced += n;
+            } else if (kind == 2) {   // short: distance 1-32 (but not a run's marker), length 2-4
+                unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 32))), l = pick(3);
+                out.push_back(uint8_t(((d - 1) << 2) | l));
+                produced += l + 2;
+            } else if (kind == 3) {   // medium: distance 1-1024, length 3-18
+                unsigned d = 1 + pick(unsigned(std::min<size_t>(room, 1024))), l = pick(16);
+                out.push_back(uint8_t(0x80 | ((d - 1) >> 4)));
+                out.push_back(uint8_t(((d - 1) & 15) << 4 | l));
+                produced += l + 3;
+            } else {   // long: distance 1-16384, lengths 3-255 and the three big ones
+                unsigned d = 1 + pick(unsigned(room)), c = pick(4) == 0 ? 0xFD + pick(3) : pick(0xFD);
+                out.insert(out.end(), {uint8_t(0xC0 | ((d - 1) >> 8)), uint8_t((d - 1) & 0xFF), uint8_t(c)});
+                produced += c == 0xFF ? 4096 : c == 0xFE ? 1024 : c == 0xFD ? 256 : c + 3;
+            }
         }
-        size_t target = produced - pick(100);
-        Bytes out;
-        ASSERT_TRUE(data::decodeLzStage(stream.data(), stream.size(), target, out)) << round;
-        ASSERT_EQ(out, referenceLz(stream, target)) << round;
+        out[at] = uint8_t(control);
     }
-    // Eight literals, then a reference 9 back: refused, with room on both sides.
+    return stream;
+}
+
+struct LzMix {
+    const char* what;
+    unsigned seed;
+    int rounds;
+    size_t maxDistance;
+};
+
+// The decoder agrees byte for byte with the reading above on long random
+// streams, and refuses the same streams cut short. The second mix keeps
+// every reference closer than 18 bytes, so that references repeating their
+// own first bytes come at every distance below 16 with every length.
+TEST(PictureDecoder, LongStreamsOfEveryFormMatchAByteByByteReading) {
+    const LzMix mixes[] = {
+        {"every distance", 7, 20, 16384},
+        {"close references", 11, 8, 17},
+    };
+    for (const LzMix& mix : mixes) {
+        std::mt19937 random(mix.seed);
+        for (int round = 0; round < mix.rounds; ++round) {
+            LzStream stream = randomLzStream(random, mix.maxDistance);
+            size_t target = stream.produced - random() % 100;
+            Bytes out;
+            ASSERT_TRUE(data::decodeLzStage(stream.bytes.data(), stream.bytes.size(), target, out)) << mix.what << round;
+            ASSERT_EQ(out, referenceLz(stream.bytes, target)) << mix.what << round;
+            if (round > 0) continue;
+            for (size_t cut : {stream.bytes.size() / 3, stream.bytes.size() - 50, stream.bytes.size() - 1}) {
+                Bytes shorter(stream.bytes.begin(), stream.bytes.begin() + std::ptrdiff_t(cut));
+                EXPECT_FALSE(data::decodeLzStage(shorter.data(), shorter.size(), stream.produced, out))
+                    << mix.what << " cut at " << cut;
+            }
+        }
+    }
+}
+
+// A reference before the output's start is refused wherever it comes, with
+// room on both sides: after groups of eight literals, or of literal runs.
+TEST(PictureDecoder, EarlyReferenceIsRefusedAfterAnyNumberOfGroups) {
+    // Eight literals, then a medium reference 9 back.
     Bytes early = {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x80, 0x80, 0x80};
     early.resize(4000, 0);
     Bytes out;
     EXPECT_FALSE(data::decodeLzStage(early.data(), early.size(), 60000, out));
+    for (bool runs : {false, true}) {
+        for (int groups : {1, 2, 9, 40}) {
+            Bytes stream;
+            size_t produced = 0;
+            for (int g = 0; g < groups; ++g) {
+                if (runs) {   // eight runs of 40 literals
+                    stream.push_back(0xFF);
+                    for (int k = 0; k < 8; ++k) {
+                        stream.push_back(uint8_t((31 << 2) | 3));
+                        stream.insert(stream.end(), 40, uint8_t(g));
+                    }
+                    produced += 320;
+                } else {
+                    stream.push_back(0x00);
+                    stream.insert(stream.end(), 8, uint8_t(g));
+                    produced += 8;
+                }
+            }
+            // a literal, then the farthest long reference, which reaches past the start
+            stream.insert(stream.end(), {0x40, 1, 0xFF, 0xFF, 0x10});
+            ASSERT_LT(produced + 1, size_t(16384));
+            stream.resize(stream.size() + 4000, 0);
+            EXPECT_FALSE(data::decodeLzStage(stream.data(), stream.size(), 60000, out)) << runs << " " << groups;
+        }
+    }
+}
+
+// The test's own reading of the run-length stage, one byte at a time.
+Bytes referenceRunLength(const Bytes& in, size_t target) {
+    Bytes out;
+    size_t ip = 0;
+    while (out.size() < target && ip < in.size()) {
+        unsigned c = in[ip++];
+        if (c < 0x80) {
+            for (size_t n = c + 1; n > 0 && out.size() < target && ip < in.size(); --n) out.push_back(in[ip++]);
+            continue;
+        }
+        size_t count = ((c & 0x1F) << 8) + in[ip++] + 1, unit = ((c >> 5) & 3) + 1;
+        for (size_t k = 0; k < count && out.size() + unit <= target; ++k)
+            for (size_t i = 0; i < unit; ++i) out.push_back(in[ip + i]);
+        ip += unit;
+    }
+    return out;
+}
+
+struct RunMix {
+    const char* what;
+    unsigned seed;
+    unsigned maxLiterals;
+    unsigned maxCount;
+};
+
+// Long run-length streams, literal runs and runs of every unit in a random
+// mix, against the reading above, with the last code cut where the target
+// falls; the same streams cut short are refused. The first mix is short
+// codes, as interface pictures have; the second every length up to 8192 units.
+TEST(PictureDecoder, LongRunLengthStreamsMatchAByteByByteReading) {
+    const RunMix mixes[] = {
+        {"short codes", 5, 8, 20},
+        {"every length", 6, 128, 8192},
+    };
+    for (const RunMix& mix : mixes) {
+        std::mt19937 random(mix.seed);
+        auto pick = [&](unsigned n) { return unsigned(random() % n); };
+        for (int round = 0; round < 6; ++round) {
+            Bytes stream;
+            size_t produced = 0;
+            while (produced < 300000) {
+                if (pick(2) == 0) {
+                    unsigned n = 1 + pick(mix.maxLiterals);
+                    stream.push_back(uint8_t(n - 1));
+                    for (unsigned i = 0; i < n; ++i) stream.push_back(uint8_t(random()));
+                    produced += n;
+                } else {
+                    unsigned count = 1 + pick(mix.maxCount), unit = 1 + pick(4);
+                    stream.push_back(uint8_t(0x80 | ((unit - 1) << 5) | ((count - 1) >> 8)));
+                    stream.push_back(uint8_t((count - 1) & 0xFF));
+                    for (unsigned i = 0; i < unit; ++i) stream.push_back(uint8_t(random()));
+                    produced += count * unit;
+                }
+            }
+            size_t target = produced - pick(100);
+            Bytes expected = referenceRunLength(stream, target);
+            Bytes out;
+            // A run cut to whole units can leave the picture short of its target.
+            bool complete = expected.size() == target;
+            ASSERT_EQ(data::decodeRunLengthStage(stream.data(), stream.size(), target, out), complete) << mix.what << round;
+            if (complete) {
+                ASSERT_EQ(out, expected) << mix.what << round;
+            }
+            if (round > 0) continue;
+            for (size_t cut : {stream.size() / 3, stream.size() - 40, stream.size() - 1}) {
+                Bytes shorter(stream.begin(), stream.begin() + std::ptrdiff_t(cut));
+                EXPECT_FALSE(data::decodeRunLengthStage(shorter.data(), shorter.size(), produced, out))
+                    << mix.what << " cut at " << cut;
+            }
+        }
+    }
+}
+
+// Runs of each unit at the counts around powers of two and the largest,
+// with a long picture and stream after them, so that each is decoded away
+// from either end as most of a picture's runs are.
+TEST(PictureDecoder, RunsOfEveryUnitAndCountAwayFromTheEnd) {
+    const unsigned counts[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 256, 257,
+                               1023, 1024, 1025, 1026, 2047, 2048, 2049, 4095, 4096, 4097, 8191, 8192};
+    for (unsigned unit = 1; unit <= 4; ++unit) {
+        for (unsigned count : counts) {
+            Bytes stream = {39};
+            for (uint8_t i = 0; i < 40; ++i) stream.push_back(uint8_t(i * 7 + 1));
+            auto run = [&](unsigned n, unsigned u, uint8_t first) {
+                stream.push_back(uint8_t(0x80 | ((u - 1) << 5) | ((n - 1) >> 8)));
+                stream.push_back(uint8_t((n - 1) & 0xFF));
+                for (unsigned i = 0; i < u; ++i) stream.push_back(uint8_t(first + i * 0x31));
+            };
+            run(count, unit, 0xA0);
+            run(8192, 4, 0x11);
+            run(8192, 3, 0x22);
+            // and literal runs enough that the input has room to spare too
+            for (int k = 0; k < 2; ++k) {
+                stream.push_back(127);
+                for (uint8_t i = 0; i < 128; ++i) stream.push_back(uint8_t(i ^ 0x5A));
+            }
+            size_t target = 40 + size_t(count) * unit + 8192 * 7 + 256;
+            Bytes out;
+            ASSERT_TRUE(data::decodeRunLengthStage(stream.data(), stream.size(), target, out)) << unit << " x " << count;
+            ASSERT_EQ(out, referenceRunLength(stream, target)) << unit << " x " << count;
+        }
+    }
 }
 
 TEST(PictureDecoder, RunLengthRunIsCutToWholeUnitsThatFit) {
@@ -174,6 +340,31 @@ TEST(PictureDecoder, DeltaStageAddsThePreviousByteOfEachLane) {
     ASSERT_TRUE(data::decodePicture(entry(data::kPictureDelta, 2, 1, stream).data(),
                                     entry(data::kPictureDelta, 2, 1, stream).size(), image));
     EXPECT_EQ(pixelBytes(image), (Bytes{0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41}));
+}
+
+// The delta stage's AVX2 loop (where the processor has it) and its baseline
+// loops against adding byte by byte, at every size up to a few blocks and at
+// large odd ones, so that blocks of 32, 16, 8 and 4 pixels, single pixels and
+// the bytes after the last whole pixel each end the data; and on data that
+// starts off a vector's alignment.
+TEST(PictureDecoder, DeltaStagePathsMatchAByteByByteReading) {
+    std::vector<size_t> sizes;
+    for (size_t n = 0; n <= 300; ++n) sizes.push_back(n);
+    for (size_t n : {4096u, 4097u, 4098u, 4099u, 4 * 1031u + 2, 4 * 4093u + 3, 4 * 65536u + 1}) sizes.push_back(n);
+    std::mt19937 random(3);
+    for (size_t offset : {0, 1}) {
+        for (size_t size : sizes) {
+            Bytes deltas(offset + size);
+            for (uint8_t& b : deltas) b = uint8_t(random());
+            Bytes expected = deltas;
+            for (size_t i = offset + 4; i < expected.size(); ++i) expected[i] = uint8_t(expected[i] + expected[i - 4]);
+            Bytes fast = deltas, baseline = deltas;
+            data::undoDeltaStage(fast.data() + offset, size);
+            data::undoDeltaStageBaseline(baseline.data() + offset, size);
+            ASSERT_EQ(fast, expected) << "size " << size << " offset " << offset << " avx2 " << data::pictureDecoderHasAvx2();
+            ASSERT_EQ(baseline, expected) << "size " << size << " offset " << offset;
+        }
+    }
 }
 
 TEST(PictureDecoder, AllStagesTogether) {
