@@ -261,9 +261,11 @@ TEST(MovieRun, BadMovieEntriesEndAtOnceAndWriteNothingOutside) {
         EXPECT_EQ(variable(run, 1), 1) << name << ": the script went on at once";
         EXPECT_TRUE(run.state["movies"]["temporaryFiles"].empty()) << name;
         // The run writes its own files (save data, the glyph cache, the dump); no movie lands anywhere.
+        // An escaped entry keeps its own name; other tests running beside this one make folders in the
+        // shared temporary folder whose names may hold "Escape" too, so only a name that begins so counts.
         auto movieFile = [](const fs::path& p) {
             std::string upper = data::upperCase(p.filename().string());
-            return upper.find("ESCAPE") != std::string::npos || upper.find(".MPG") != std::string::npos;
+            return upper.rfind("ESCAPE", 0) == 0 || upper.find(".MPG") != std::string::npos;
         };
         for (const auto& f : fs::recursive_directory_iterator(g.dir.path))
             if (!before.count(f.path().string())) {
